@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace vantrel::batch {
+
+// Hooks a front end uses to follow a job and to stop it between two reports. Every
+// method has a default that does nothing.
+class JobObserver {
+public:
+    virtual ~JobObserver() = default;
+
+    // Called once the logon succeeded, with the number of selected reports.
+    virtual void jobStarted(std::size_t selectedCount) { (void)selectedCount; }
+    // Called after each selected report with its full path and whether it was exported.
+    virtual void reportFinished(const std::string& path, bool exported) {
+        (void)path;
+        (void)exported;
+    }
+    // Asked before each selected report; true ends the loop and runs the closing steps.
+    virtual bool stopRequested() { return false; }
+};
+
+} // namespace vantrel::batch
