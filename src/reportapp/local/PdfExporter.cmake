@@ -1,0 +1,1 @@
+# Build settings of the Pdf exporter.
