@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-namespace vantrel::testing {
+namespace vantrel::support {
 
 using reportapp::ReportError;
 
@@ -116,7 +116,9 @@ void ScriptedWorld::rememberValues(const std::string& path,
 
 namespace {
 
-const char* boolText(bool value) { return value ? "True" : "False"; }
+const char* boolText(bool value) {
+    return value ? "True" : "False";
+}
 
 // A variable shared between the document that holds it and the handles given out.
 struct VariableState {
@@ -195,8 +197,7 @@ private:
     std::function<void()> m_changed;
 };
 
-class Document : public reportapp::ReportDocument,
-                 public std::enable_shared_from_this<Document> {
+class Document : public reportapp::ReportDocument, public std::enable_shared_from_this<Document> {
 public:
     Document(ScriptedWorld& world, std::string path, const ScriptedDocument& source)
         : m_world(world), m_path(std::move(path)), m_name(source.name) {
@@ -311,4 +312,4 @@ std::shared_ptr<reportapp::ReportApplication> ScriptedFactory::create() {
     return std::make_shared<Application>(m_world);
 }
 
-} // namespace vantrel::testing
+} // namespace vantrel::support

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace vantrel::testing {
+namespace vantrel::support {
 
 // One variable of a scripted document.
 struct ScriptedVariable {
@@ -102,4 +102,4 @@ private:
     ScriptedWorld& m_world;
 };
 
-} // namespace vantrel::testing
+} // namespace vantrel::support
