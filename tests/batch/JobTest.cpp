@@ -1,0 +1,207 @@
+#include "batch/Job.h"
+
+#include "batch/RunSettingsValues.h"
+#include "env/PathJoin.h"
+#include "log/MemoryLog.h"
+#include "support/FakeProcessTable.h"
+#include "support/FixedClock.h"
+#include "support/ScriptedWorld.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace vantrel::batch {
+namespace {
+
+using support::ScriptedCall;
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+using ::testing::IsEmpty;
+
+const char* const kStarted = "Job started at09/06/07 14:05:09";
+const char* const kFinished = "Job finished at09/06/07 14:06:00";
+
+std::string source(const std::string& name) {
+    return env::joinPath("/src", name);
+}
+
+class JobTest : public ::testing::Test {
+protected:
+    JobTest() {
+        m_world.addDocument(source("Sales.rep"), {"Sales", {}});
+        m_world.addDocument(source("Stock.rep"), {"Stock", {}});
+        m_settings.user = "ann";
+        m_settings.pass = "s3cret";
+        m_settings.cms = "CMS1";
+        m_settings.source = "/src";
+        m_settings.target = "/out";
+        m_settings.format = "TXT";
+        m_settings.entries = {{"Sales.rep", true}, {"Skipped.rep", false}, {"Stock.rep", true}};
+        m_processes.processes = {{"busobj.exe", 7, "1000"}, {"BUSOBJ.EXE", 8, "1001"}};
+    }
+
+    JobOutcome run(JobObserver* observer = nullptr) {
+        Job job(JobContext{m_settings, m_app, m_table, m_clock, m_log}, m_factory, m_processes,
+                observer);
+        return job.StartBO();
+    }
+
+    support::ScriptedWorld m_world;
+    support::ScriptedFactory m_factory{m_world};
+    RunSettingsValues m_settings;
+    std::shared_ptr<reportapp::ReportApplication> m_app;
+    prompts::Prompts m_table;
+    support::FixedClock m_clock{{2007, 9, 6, 14, 5, 9}, {2007, 9, 6, 14, 6, 0}};
+    support::FakeProcessTable m_processes;
+    log::MemoryLog m_log;
+};
+
+TEST_F(JobTest, UniverseLogonWithTwoReports) {
+    EXPECT_EQ(run(), JobOutcome::AllExported);
+
+    EXPECT_THAT(m_log.lines(),
+                ElementsAreArray(std::vector<std::string>{
+                    kStarted, "Universe login", "Logging to CMS1", "Login ok",
+                    "Processing: Sales.rep", "Open report file", "Refreshing report",
+                    "Calling export routine", "Saving to " + env::joinPath("/out", "Sales.txt"),
+                    "Processing: Stock.rep", "Open report file", "Refreshing report",
+                    "Calling export routine", "Saving to " + env::joinPath("/out", "Stock.txt"),
+                    "Closing Business Objects", kFinished}));
+    EXPECT_THAT(
+        m_world.callsOf({"Create", "AppProperty5", "LogOn", "OpenDocument"}),
+        ElementsAre(ScriptedCall{"Create", {}}, ScriptedCall{"AppProperty5", {"False"}},
+                    ScriptedCall{"LogOn", {"ann", "s3cret", "CMS1", "secWinAD", "True", "False"}},
+                    ScriptedCall{"OpenDocument", {source("Sales.rep")}},
+                    ScriptedCall{"OpenDocument", {source("Stock.rep")}}));
+    // Only the current user's report application is ended.
+    EXPECT_THAT(m_processes.ended, ElementsAre(7u));
+    EXPECT_NE(m_app, nullptr);
+}
+
+TEST_F(JobTest, FreehandSqlMakesNoLogonCall) {
+    m_settings.logon = "FreehandSQL";
+    m_settings.entries = {{"Sales.rep", true}};
+
+    EXPECT_EQ(run(), JobOutcome::AllExported);
+
+    EXPECT_THAT(m_log.lines(),
+                ElementsAreArray(std::vector<std::string>{
+                    kStarted, "Standalone mode", "Login ok", "Processing: Sales.rep",
+                    "Open report file", "Refreshing report", "Calling export routine",
+                    "Saving to " + env::joinPath("/out", "Sales.txt"), "Closing Business Objects",
+                    kFinished}));
+    EXPECT_THAT(m_world.callsOf({"LogOn"}), IsEmpty());
+}
+
+TEST_F(JobTest, NoLogonTypeOrARefusedLogonEndsTheJobAfterLoginFailed) {
+    m_settings.logon = "";
+    EXPECT_EQ(run(), JobOutcome::CouldNotRun);
+    EXPECT_THAT(m_log.lines(), ElementsAre(kStarted, "Login failed"));
+
+    m_log = {};
+    m_settings.logon = "Universe";
+    m_world.failAlways("LogOn", "Invalid credentials");
+    EXPECT_EQ(run(), JobOutcome::CouldNotRun);
+    EXPECT_THAT(m_log.lines(), ElementsAre("Job started at09/06/07 14:06:00", "Universe login",
+                                           "Logging to CMS1", "Login failed"));
+    EXPECT_THAT(m_world.callsOf({"OpenDocument"}), IsEmpty());
+    EXPECT_EQ(m_processes.listings, 0);
+    EXPECT_NE(m_app, nullptr);
+}
+
+TEST_F(JobTest, EverySelectedReportFailing) {
+    m_settings.source = "/elsewhere";
+
+    EXPECT_EQ(run(), JobOutcome::SomeFailed);
+
+    const std::vector<std::string>& lines = m_log.lines();
+    ASSERT_EQ(lines.size(), 4u + 2 * 7 + 2);
+    EXPECT_EQ(lines[4], "Processing: Sales.rep");
+    EXPECT_EQ(lines[10], "Error while processing " + env::joinPath("/elsewhere", "Sales.rep"));
+    EXPECT_EQ(lines[11], "Processing: Stock.rep");
+    EXPECT_EQ(lines[17], "Error while processing " + env::joinPath("/elsewhere", "Stock.rep"));
+    EXPECT_EQ(lines[18], "Closing Business Objects");
+    EXPECT_EQ(lines[19], kFinished);
+}
+
+TEST_F(JobTest, NoReportSelectedStillClosesTheApplication) {
+    m_settings.entries = {{"Sales.rep", false}};
+
+    EXPECT_EQ(run(), JobOutcome::AllExported);
+
+    EXPECT_THAT(m_log.lines(), ElementsAre(kStarted, "Universe login", "Logging to CMS1",
+                                           "Login ok", "Closing Business Objects", kFinished));
+    EXPECT_THAT(m_processes.ended, ElementsAre(7u));
+}
+
+TEST_F(JobTest, AnApplicationThatCannotBeCreatedEndsTheJobWithItsDescription) {
+    m_world.failAlways("Create", "Class not registered");
+
+    EXPECT_EQ(run(), JobOutcome::CouldNotRun);
+
+    EXPECT_THAT(
+        m_log.lines(),
+        ElementsAre(kStarted, "Could not start the report application: Class not registered"));
+}
+
+// Settings whose entry names cannot be read, as a window being torn down might give.
+struct BrokenEntries : RunSettingsValues {
+    std::string entryName(std::size_t) override { throw std::runtime_error("list is gone"); }
+};
+
+TEST_F(JobTest, AnUnexpectedErrorInTheLoopIsLoggedAndTheClosingStepsRun) {
+    BrokenEntries broken;
+    static_cast<RunSettingsValues&>(broken) = m_settings;
+    Job job(JobContext{broken, m_app, m_table, m_clock, m_log}, m_factory, m_processes);
+
+    EXPECT_EQ(job.StartBO(), JobOutcome::SomeFailed);
+
+    EXPECT_THAT(m_log.lines(),
+                ElementsAre(kStarted, "Universe login", "Logging to CMS1", "Login ok",
+                            "Unexpected error while processing reports: list is gone",
+                            "Closing Business Objects", kFinished));
+}
+
+TEST_F(JobTest, FailuresOfTheClosingStepsAreIgnored) {
+    m_processes.refuseToList = true;
+    m_settings.entries = {};
+    EXPECT_EQ(run(), JobOutcome::AllExported);
+    EXPECT_EQ(m_log.lines().back(), kFinished);
+}
+
+TEST_F(JobTest, MoreEntriesThanASixteenBitIndexHolds) {
+    m_settings.entries.assign(40000, {"Skipped.rep", false});
+    m_settings.entries.back() = {"Sales.rep", true};
+
+    EXPECT_EQ(run(), JobOutcome::AllExported);
+
+    EXPECT_THAT(m_world.callsOf({"OpenDocument"}),
+                ElementsAre(ScriptedCall{"OpenDocument", {source("Sales.rep")}}));
+}
+
+// Stops after the first report and counts what it was told.
+struct StoppingObserver : JobObserver {
+    std::size_t selected = 0;
+    std::vector<std::pair<std::string, bool>> finished;
+    void jobStarted(std::size_t count) override { selected = count; }
+    void reportFinished(const std::string& path, bool exported) override {
+        finished.emplace_back(path, exported);
+    }
+    bool stopRequested() override { return !finished.empty(); }
+};
+
+TEST_F(JobTest, AStopRequestEndsTheLoopAndStillRunsTheClosingSteps) {
+    StoppingObserver observer;
+
+    EXPECT_EQ(run(&observer), JobOutcome::AllExported);
+
+    EXPECT_EQ(observer.selected, 2u);
+    ASSERT_EQ(observer.finished.size(), 1u);
+    EXPECT_EQ(observer.finished[0].first, source("Sales.rep"));
+    EXPECT_THAT(m_world.callsOf({"OpenDocument"}), ::testing::SizeIs(1));
+    EXPECT_EQ(m_log.lines()[m_log.lines().size() - 2], "Closing Business Objects");
+    EXPECT_EQ(m_log.lines().back(), kFinished);
+}
+
+} // namespace
+} // namespace vantrel::batch
