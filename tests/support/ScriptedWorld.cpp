@@ -71,7 +71,8 @@ void ScriptedWorld::record(const std::string& operation, std::vector<std::string
     ScriptedCall call{operation, std::move(args)};
     {
         std::lock_guard lock(m_mutex);
-        m_calls.push_back(call);
+        if (recordCalls)
+            m_calls.push_back(call);
         for (auto& rule : m_failures) {
             if (rule.operation != operation || rule.times < 0)
                 continue;

@@ -64,6 +64,8 @@ public:
 
     // When true, each export writes a small file at its path.
     bool writeExports = false;
+    // When false, calls are not kept (for benchmarks); failures still apply.
+    bool recordCalls = true;
 
     std::vector<ScriptedCall> calls() const;
     // Only the calls of these operations, in order.
