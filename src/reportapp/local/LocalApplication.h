@@ -1,0 +1,44 @@
+#pragma once
+
+#include "reportapp/ReportApplication.h"
+#include "reportapp/local/LocalDocuments.h"
+#include "reportapp/local/LocalVariables.h"
+#include "reportapp/local/RunningQueries.h"
+
+#include <memory>
+#include <string>
+
+namespace vantrel::reportapp::local {
+
+// The embedded report application: report files run on SQLite, for machines without the
+// desktop application.
+class LocalApplication : public ReportApplication,
+                         public std::enable_shared_from_this<LocalApplication> {
+public:
+    // `profileFolder` is what USERPROFILE shows and where the connection files lie.
+    explicit LocalApplication(std::string profileFolder);
+
+    void setAppProperty5(bool) override {}
+    std::shared_ptr<ReportApplication> applicationRef() override { return shared_from_this(); }
+    // For every authentication kind: the system must be a CMS name of the connection folder.
+    void logOn(const std::string& user, const std::string& password, const std::string& system,
+               const std::string& authentication, bool flag1, bool flag2) override;
+    std::shared_ptr<DocumentCollection> applicationDocuments() override { return m_documents; }
+    std::shared_ptr<VariableCollection> applicationVariables() override { return m_variables; }
+    void appMethod25() override {}
+
+    // Stops every refresh running in this application's documents; safe from any thread.
+    // Each stopped refresh fails with a ReportError.
+    void interruptRefreshes() { m_running->interruptAll(); }
+
+    // The folder of the connection files under a profile folder.
+    static std::string connectionFolder(const std::string& profileFolder);
+
+private:
+    std::string m_profileFolder;
+    std::shared_ptr<RunningQueries> m_running;
+    std::shared_ptr<LocalDocuments> m_documents;
+    std::shared_ptr<LocalVariables> m_variables;
+};
+
+} // namespace vantrel::reportapp::local

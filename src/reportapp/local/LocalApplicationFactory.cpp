@@ -1,0 +1,25 @@
+#include "reportapp/local/LocalApplicationFactory.h"
+
+#include "reportapp/ReportError.h"
+#include "reportapp/local/LocalApplication.h"
+
+#include <cstdlib>
+
+namespace vantrel::reportapp::local {
+
+LocalApplicationFactory::LocalApplicationFactory(std::string profileFolder)
+    : m_profileFolder(std::move(profileFolder)) {}
+
+std::shared_ptr<ReportApplication> LocalApplicationFactory::create() {
+    std::string profile = m_profileFolder;
+    if (profile.empty()) {
+        const char* home = std::getenv("HOME");
+        if (!home || !*home)
+            throw ReportError(kErrorGeneral, "Cannot start the embedded report engine: no "
+                                             "profile folder is given and HOME is not set");
+        profile = home;
+    }
+    return std::make_shared<LocalApplication>(profile);
+}
+
+} // namespace vantrel::reportapp::local

@@ -1,0 +1,11 @@
+#include "reportapp/local/LocalDocuments.h"
+
+#include "reportapp/local/LocalDocument.h"
+
+namespace vantrel::reportapp::local {
+
+std::shared_ptr<ReportDocument> LocalDocuments::openDocument(const std::string& path) {
+    return std::make_shared<LocalDocument>(ReportFile::load(path), m_running);
+}
+
+} // namespace vantrel::reportapp::local

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "reportapp/DocumentCollection.h"
+#include "reportapp/local/RunningQueries.h"
+
+#include <memory>
+
+namespace vantrel::reportapp::local {
+
+// Opens report files as documents of one application.
+class LocalDocuments : public DocumentCollection {
+public:
+    explicit LocalDocuments(std::shared_ptr<RunningQueries> running)
+        : m_running(std::move(running)) {}
+
+    // Reads and checks the report file; throws ReportError naming what is wrong.
+    std::shared_ptr<ReportDocument> openDocument(const std::string& path) override;
+
+private:
+    std::shared_ptr<RunningQueries> m_running;
+};
+
+} // namespace vantrel::reportapp::local

@@ -1,0 +1,202 @@
+#include "reportapp/local/ReportFile.h"
+
+#include "reportapp/ReportError.h"
+
+#include <toml++/toml.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+
+namespace vantrel::reportapp::local {
+namespace {
+
+// A problem in a report file, with the place it was found when known.
+class Problem {
+public:
+    Problem(std::string what, const toml::source_region& where = {})
+        : m_what(std::move(what)), m_line(where.begin.line), m_column(where.begin.column) {}
+
+    std::string describe() const {
+        if (m_line == 0)
+            return m_what;
+        return "line " + std::to_string(m_line) + ", column " + std::to_string(m_column) + ": " +
+               m_what;
+    }
+
+private:
+    std::string m_what;
+    toml::source_index m_line;
+    toml::source_index m_column;
+};
+
+std::string readWhole(const std::string& path) {
+    if (std::filesystem::is_directory(path))
+        throw Problem("it is a folder");
+    struct Close {
+        void operator()(std::FILE* file) const { std::fclose(file); }
+    };
+    std::unique_ptr<std::FILE, Close> file(std::fopen(path.c_str(), "rb"));
+    if (!file)
+        throw Problem(std::strerror(errno));
+    std::string text;
+    char buffer[8192];
+    std::size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0)
+        text.append(buffer, got);
+    if (std::ferror(file.get()))
+        throw Problem(std::strerror(errno));
+    return text;
+}
+
+const char* typeName(toml::node_type type) {
+    switch (type) {
+    case toml::node_type::string:
+        return "a string";
+    case toml::node_type::boolean:
+        return "a boolean";
+    case toml::node_type::integer:
+        return "an integer";
+    case toml::node_type::floating_point:
+        return "a number";
+    case toml::node_type::table:
+        return "a table";
+    case toml::node_type::array:
+        return "an array";
+    default:
+        return "a date or time";
+    }
+}
+
+// Reads one field of a table, checking its type; nullopt when the key is absent.
+template <typename T>
+std::optional<T> field(const toml::table& table, const std::string& key, const char* expected,
+                       const std::string& where) {
+    const toml::node* node = table.get(key);
+    if (!node)
+        return std::nullopt;
+    if (auto value = node->value_exact<T>())
+        return *value;
+    throw Problem("\"" + key + "\"" + where + " must be " + expected + ", not " +
+                      typeName(node->type()),
+                  node->source());
+}
+
+std::string requiredString(const toml::table& table, const std::string& key,
+                           const std::string& where) {
+    if (auto value = field<std::string>(table, key, "a string", where))
+        return *value;
+    throw Problem("the key \"" + key + "\"" + where + " is missing", table.source());
+}
+
+void rejectUnknownKeys(const toml::table& table, const std::set<std::string>& known,
+                       const std::string& what) {
+    for (auto&& [key, node] : table) {
+        if (!known.count(std::string(key.str())))
+            throw Problem("unknown " + what + " \"" + std::string(key.str()) + "\"", key.source());
+    }
+}
+
+// The parser's message without its "Error while parsing ...: " lead.
+std::string parserMessage(std::string_view message) {
+    const std::string_view lead = "Error while parsing ";
+    if (message.substr(0, lead.size()) == lead) {
+        if (const std::size_t colon = message.find(": "); colon != std::string_view::npos)
+            message.remove_prefix(colon + 2);
+    }
+    return std::string(message);
+}
+
+bool isIdentifier(const std::string& text) {
+    if (text.empty())
+        return false;
+    for (unsigned char c : text)
+        if (!(std::isalnum(c) || c == '_' || c >= 0x80))
+            return false;
+    return true;
+}
+
+} // namespace
+
+ReportFile ReportFile::load(const std::string& path) {
+    ReportFile report;
+    report.m_path = path;
+    try {
+        const std::string text = readWhole(path);
+        toml::table root;
+        try {
+            root = toml::parse(text, path);
+        } catch (const toml::parse_error& error) {
+            throw Problem(parserMessage(error.description()), error.source());
+        }
+        rejectUnknownKeys(root, {"name", "database", "query", "title", "variables"}, "key");
+
+        const std::filesystem::path file(path);
+        report.m_name =
+            field<std::string>(root, "name", "a string", "").value_or(file.stem().string());
+        if (report.m_name.empty())
+            throw Problem("\"name\" must not be empty", root.get("name")->source());
+        const std::string database = requiredString(root, "database", "");
+        if (database.empty())
+            throw Problem("\"database\" must not be empty", root.get("database")->source());
+        report.m_database = (file.parent_path() / database).string();
+        report.m_query = requiredString(root, "query", "");
+        report.m_title = field<std::string>(root, "title", "a string", "");
+
+        if (const toml::node* node = root.get("variables")) {
+            const toml::array* entries = node->as_array();
+            if (!entries)
+                throw Problem("\"variables\" must be an array of tables ([[variables]]), not " +
+                                  std::string(typeName(node->type())),
+                              node->source());
+            std::set<std::string> names;
+            std::map<std::string, std::string> params; // parameter -> variable
+            for (const toml::node& entry : *entries) {
+                const toml::table* table = entry.as_table();
+                if (!table)
+                    throw Problem("each entry of \"variables\" must be a table, not " +
+                                      std::string(typeName(entry.type())),
+                                  entry.source());
+                const std::string where = " in [[variables]]";
+                rejectUnknownKeys(*table, {"name", "value", "prompt", "param"}, "variable field");
+                ReportFileVariable variable;
+                variable.name = requiredString(*table, "name", where);
+                if (variable.name.empty())
+                    throw Problem("a variable's \"name\" must not be empty",
+                                  table->get("name")->source());
+                variable.value = requiredString(*table, "value", where);
+                const auto prompt =
+                    field<bool>(*table, "prompt", "a boolean (true or false)", where);
+                if (!prompt)
+                    throw Problem("the key \"prompt\"" + where + " is missing", table->source());
+                variable.prompt = *prompt;
+                variable.param =
+                    field<std::string>(*table, "param", "a string", where).value_or(variable.name);
+                if (!isIdentifier(variable.param))
+                    throw Problem("the variable \"" + variable.name + "\" needs a \"param\": \"" +
+                                      variable.param + "\" is no SQL parameter name",
+                                  table->source());
+                if (!names.insert(variable.name).second)
+                    throw Problem("the variable \"" + variable.name + "\" is defined twice",
+                                  table->get("name")->source());
+                if (auto bound = params.emplace(variable.param, variable.name); !bound.second)
+                    throw Problem("the variables \"" + bound.first->second + "\" and \"" +
+                                      variable.name + "\" both bind the parameter \"" +
+                                      variable.param + "\"",
+                                  table->source());
+                report.m_variables.push_back(std::move(variable));
+            }
+        }
+    } catch (const Problem& problem) {
+        throw ReportError(kErrorGeneral,
+                          "Cannot open report file \"" + path + "\": " + problem.describe());
+    }
+    return report;
+}
+
+} // namespace vantrel::reportapp::local

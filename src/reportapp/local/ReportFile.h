@@ -1,0 +1,42 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vantrel::reportapp::local {
+
+// One [[variables]] entry of a report file.
+struct ReportFileVariable {
+    std::string name;
+    std::string value;
+    bool prompt = false;
+    std::string param; // the SQL parameter it binds, without its ':', '@' or '$'
+};
+
+// A report file (*.rep): TOML naming the document, its SQLite database, its query and its
+// variables.
+class ReportFile {
+public:
+    // Reads and checks the file; throws ReportError naming the file, the line and column
+    // where known, and what is wrong.
+    static ReportFile load(const std::string& path);
+
+    const std::string& path() const { return m_path; }
+    const std::string& name() const { return m_name; }
+    // The database file, resolved against the report file's folder.
+    const std::string& database() const { return m_database; }
+    const std::string& query() const { return m_query; }
+    const std::optional<std::string>& title() const { return m_title; }
+    const std::vector<ReportFileVariable>& variables() const { return m_variables; }
+
+private:
+    std::string m_path;
+    std::string m_name;
+    std::string m_database;
+    std::string m_query;
+    std::optional<std::string> m_title;
+    std::vector<ReportFileVariable> m_variables;
+};
+
+} // namespace vantrel::reportapp::local

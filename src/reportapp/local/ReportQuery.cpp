@@ -1,0 +1,59 @@
+#include "reportapp/local/ReportQuery.h"
+
+#include <filesystem>
+#include <stdexcept>
+
+namespace vantrel::reportapp::local {
+
+ReportQuery::ReportQuery(const ReportFile& report) {
+    const std::string& database = report.database();
+    std::error_code error;
+    const auto status = std::filesystem::status(database, error);
+    if (!std::filesystem::exists(status))
+        throw std::runtime_error("the database \"" + database + "\" does not exist");
+    if (std::filesystem::is_directory(status))
+        throw std::runtime_error("the database \"" + database + "\" is a folder, not a file");
+    try {
+        m_connection.emplace(database, SQLITE_OPEN_READONLY);
+    } catch (const std::runtime_error& cause) {
+        throw std::runtime_error("cannot open the database \"" + database + "\": " + cause.what());
+    }
+
+    std::string tail;
+    m_statement.emplace(*m_connection, report.query(), &tail);
+    if (m_statement->empty())
+        throw std::runtime_error("the query is empty");
+    // Only comments and blanks may follow the one statement.
+    if (!SqliteStatement(*m_connection, tail).empty())
+        throw std::runtime_error("the query holds more than one SQL statement");
+
+    const int count = sqlite3_column_count(m_statement->handle());
+    if (count == 0)
+        throw std::runtime_error("the query returns no columns");
+    for (int i = 0; i < count; ++i) {
+        const char* name = sqlite3_column_name(m_statement->handle(), i);
+        m_columns.emplace_back(name ? name : "");
+    }
+}
+
+void ReportQuery::bind(const std::map<std::string, std::string>& values) {
+    sqlite3_stmt* statement = m_statement->handle();
+    const int count = sqlite3_bind_parameter_count(statement);
+    for (int i = 1; i <= count; ++i) {
+        const char* name = sqlite3_bind_parameter_name(statement, i);
+        if (!name || name[0] == '?')
+            throw std::runtime_error(
+                "the query uses a positional parameter (\"?\"); name it (:name) and give it a "
+                "variable");
+        const auto value = values.find(name + 1);
+        if (value == values.end())
+            throw std::runtime_error("no variable gives a value for the query's parameter \"" +
+                                     std::string(name) + "\"");
+        if (sqlite3_bind_text(statement, i, value->second.data(),
+                              static_cast<int>(value->second.size()),
+                              SQLITE_TRANSIENT) != SQLITE_OK)
+            throw std::runtime_error(m_connection->lastError());
+    }
+}
+
+} // namespace vantrel::reportapp::local

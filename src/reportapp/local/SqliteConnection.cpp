@@ -1,0 +1,29 @@
+#include "reportapp/local/SqliteConnection.h"
+
+#include <stdexcept>
+
+namespace vantrel::reportapp::local {
+
+SqliteConnection::SqliteConnection(const std::string& path, int flags) {
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
+    m_db.reset(db);
+    if (rc != SQLITE_OK)
+        throw std::runtime_error(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+    sqlite3_extended_result_codes(db, 1);
+}
+
+std::string SqliteConnection::lastError() const {
+    return sqlite3_errmsg(m_db.get());
+}
+
+void SqliteConnection::execute(const char* sql) {
+    char* message = nullptr;
+    if (sqlite3_exec(m_db.get(), sql, nullptr, nullptr, &message) != SQLITE_OK) {
+        std::string text = message ? message : lastError();
+        sqlite3_free(message);
+        throw std::runtime_error(text);
+    }
+}
+
+} // namespace vantrel::reportapp::local

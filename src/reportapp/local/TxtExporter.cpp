@@ -1,0 +1,44 @@
+#include "reportapp/local/TxtExporter.h"
+
+#include "reportapp/local/OutputFile.h"
+
+namespace vantrel::reportapp::local {
+namespace {
+
+void writeField(OutputFile& out, const std::string& text) {
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t stop = text.find_first_of("\t\r\n", start);
+        if (stop == std::string::npos) {
+            out.write(std::string_view(text).substr(start));
+            return;
+        }
+        out.write(std::string_view(text).substr(start, stop - start));
+        out.write(' ');
+        start = stop + 1;
+    }
+}
+
+} // namespace
+
+void TxtExporter::write(const ExportContent& content, const std::string& path) {
+    OutputFile out(path);
+    const auto& columns = content.rows.columns();
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        if (i)
+            out.write('\t');
+        writeField(out, columns[i]);
+    }
+    out.write("\r\n");
+    content.rows.forEachRow([&](const std::vector<Cell>& cells) {
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            if (i)
+                out.write('\t');
+            writeField(out, cells[i].text);
+        }
+        out.write("\r\n");
+    });
+    out.close();
+}
+
+} // namespace vantrel::reportapp::local

@@ -1,0 +1,261 @@
+#include "EngineFixture.h"
+
+#include "reportapp/ReportError.h"
+#include "reportapp/local/LocalApplication.h"
+
+#include <gmock/gmock.h>
+
+#include <filesystem>
+#include <thread>
+
+namespace vantrel::testing {
+namespace {
+
+using reportapp::ReportError;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+class LocalDocumentTest : public EngineFixture {
+protected:
+    // Writes a report over the sales database with the given query and variables.
+    std::string report(const std::string& name, const std::string& query,
+                       const std::string& variables = "") const {
+        return write(name,
+                     "database = 'sales.db'\nquery = \"\"\"" + query + "\"\"\"\n" + variables);
+    }
+
+    std::string exportText(reportapp::ReportDocument& document, const std::string& name) {
+        std::string path = at(name);
+        document.exportAsText(path);
+        return read(name);
+    }
+
+    static std::string describe(const std::function<void()>& action) {
+        try {
+            action();
+        } catch (const ReportError& error) {
+            return error.description();
+        }
+        return "no error";
+    }
+};
+
+const char* const kRegionPrompt = R"(
+[[variables]]
+name = "Enter region:"
+value = "North"
+prompt = true
+param = "region"
+)";
+
+TEST_F(LocalDocumentTest, TextExportIsTabSeparatedWithCrLfAndExactNumbers) {
+    salesDatabase();
+    report("All.rep", "SELECT region, product, amount, units, note, 1e300 AS big FROM sales");
+    auto document = open("All.rep");
+    document->refreshDocument();
+    EXPECT_EQ(exportText(*document, "All.txt"), "region\tproduct\tamount\tunits\tnote\tbig\r\n"
+                                                "North\tWidget\t1250.5\t10\t\t1e+300\r\n"
+                                                "North\tGadget\t0.1\t3\ttab here\t1e+300\r\n"
+                                                "South\tWidget\t99\t7\tx'y\t1e+300\r\n"
+                                                "East\tGizmo\t-3.25\t0\tZürich € 😀\t1e+300\r\n");
+}
+
+TEST_F(LocalDocumentTest, LineBreaksInValuesAndNamesBecomeBlanks) {
+    salesDatabase();
+    report("Breaks.rep", "SELECT 'a' || char(13, 10) || 'b' || char(10) || 'c' AS \"x\ty\"");
+    auto document = open("Breaks.rep");
+    document->refreshDocument();
+    EXPECT_EQ(exportText(*document, "Breaks.txt"), "x y\r\na  b c\r\n");
+}
+
+TEST_F(LocalDocumentTest, RefreshBindsThePromptsCurrentValues) {
+    salesDatabase();
+    report("Region.rep", "SELECT product, units FROM sales WHERE region = :region ORDER BY product",
+           kRegionPrompt);
+    auto document = open("Region.rep");
+    document->refreshDocument();
+    EXPECT_EQ(exportText(*document, "Region.txt"), "product\tunits\r\nGadget\t3\r\nWidget\t10\r\n");
+
+    auto variables = document->variables();
+    variables->add("Enter region:")->setValue("South");
+    EXPECT_EQ(variables->variableByName("Enter region:")->variableValue(), "South");
+    document->refreshDocument();
+    EXPECT_EQ(exportText(*document, "Region.txt"), "product\tunits\r\nWidget\t7\r\n");
+}
+
+TEST_F(LocalDocumentTest, ValuesAreBoundAsTextNeverSpliced) {
+    salesDatabase();
+    report("Note.rep", "SELECT region FROM sales WHERE note = $note OR region = @note",
+           "[[variables]]\nname = 'note'\nvalue = ''\nprompt = true\n");
+    auto document = open("Note.rep");
+    auto note = document->variables()->variableByName("note");
+    for (const char* value : {"x'y", "' OR '1'='1", "North'; DROP TABLE sales; --"}) {
+        note->setValue(value);
+        document->refreshDocument();
+        const std::string expected =
+            value == std::string("x'y") ? "region\r\nSouth\r\n" : "region\r\n";
+        EXPECT_EQ(exportText(*document, "Note.txt"), expected) << value;
+    }
+    // Text affinity of the compared column makes a numeric text compare as a number.
+    report("Units.rep", "SELECT product FROM sales WHERE units = :units",
+           "[[variables]]\nname = 'units'\nvalue = '7'\nprompt = true\n");
+    auto units = open("Units.rep");
+    units->refreshDocument();
+    EXPECT_EQ(exportText(*units, "Units.txt"), "product\r\nWidget\r\n");
+}
+
+TEST_F(LocalDocumentTest, VariablesKeepFileOrderAndAddCreatesAMissingOne) {
+    salesDatabase();
+    report("Two.rep", "SELECT 1 AS one",
+           std::string(kRegionPrompt) + "[[variables]]\nname = 'b'\nvalue = 'v'\nprompt = false\n");
+    auto document = open("Two.rep");
+    auto variables = document->variables();
+    std::vector<std::string> names;
+    for (const auto& variable : variables->items())
+        names.push_back(variable->variableName() + (variable->promptFlag() ? "?" : ""));
+    EXPECT_THAT(names, ElementsAre("Enter region:?", "b"));
+    auto added = variables->add("extra");
+    EXPECT_FALSE(added->promptFlag());
+    EXPECT_EQ(variables->items().size(), 3u);
+    EXPECT_EQ(variables->add("b")->variableValue(), "v");
+    EXPECT_THAT(describe([&] { variables->variableByName("nope"); }), HasSubstr("\"nope\""));
+}
+
+TEST_F(LocalDocumentTest, RefreshFailuresNameTheReportAndTheCause) {
+    salesDatabase();
+    struct Case {
+        const char* query;
+        const char* variables;
+        const char* cause;
+    };
+    const Case cases[] = {
+        {"SELECT * FROM sales WHERE region = :region", "",
+         "no variable gives a value for the query's parameter \":region\""},
+        {"SELECT * FROM sales WHERE region = ?", "",
+         "the query uses a positional parameter (\"?\"); name it (:name) and give it a variable"},
+        {"SELECT regio FROM sales", "", "no such column: regio"},
+        {"SELECT 1; DELETE FROM sales", "", "the query holds more than one SQL statement"},
+        {"-- nothing", "", "the query is empty"},
+        {"DELETE FROM sales", "", "the query returns no columns"},
+    };
+    for (const Case& c : cases) {
+        const std::string path = report("Bad.rep", c.query, c.variables);
+        auto document = open("Bad.rep");
+        EXPECT_EQ(describe([&] { document->refreshDocument(); }),
+                  "Cannot refresh report \"" + path + "\": " + c.cause)
+            << c.query;
+    }
+    // A trailing comment after the statement is fine.
+    report("Comment.rep", "SELECT 1 AS one; -- done");
+    EXPECT_NO_THROW(open("Comment.rep")->refreshDocument());
+}
+
+TEST_F(LocalDocumentTest, AMissingDatabaseIsNamedAndNeverCreated) {
+    const std::string path = write("Lost.rep", "database = 'lost.db'\nquery = 'SELECT 1'\n");
+    auto document = open("Lost.rep");
+    EXPECT_EQ(describe([&] { document->refreshDocument(); }),
+              "Cannot refresh report \"" + path + "\": the database \"" + at("lost.db") +
+                  "\" does not exist");
+    EXPECT_FALSE(std::filesystem::exists(at("lost.db")));
+
+    write("notadb.db", "plain text, not a database, but long enough to have a header...");
+    write("Text.rep", "database = 'notadb.db'\nquery = 'SELECT * FROM sales'\n");
+    EXPECT_THAT(describe([&] { open("Text.rep")->refreshDocument(); }),
+                HasSubstr("file is not a database"));
+}
+
+TEST_F(LocalDocumentTest, ADatabaseIsOpenedReadOnly) {
+    salesDatabase();
+    report("Write.rep", "INSERT INTO sales(region) VALUES ('West') RETURNING region");
+    auto document = open("Write.rep");
+    EXPECT_THAT(describe([&] { document->refreshDocument(); }), HasSubstr("readonly"));
+}
+
+TEST_F(LocalDocumentTest, ExportBeforeRefreshWritesTheHeaderOnly) {
+    salesDatabase();
+    report("Fresh.rep", "SELECT region, amount FROM sales WHERE region = :region", kRegionPrompt);
+    auto document = open("Fresh.rep");
+    EXPECT_EQ(exportText(*document, "Fresh.txt"), "region\tamount\r\n");
+}
+
+TEST_F(LocalDocumentTest, AFailedRefreshKeepsNoRowsOfTheOneBefore) {
+    salesDatabase();
+    report("Region.rep", "SELECT product FROM sales WHERE region = :region", kRegionPrompt);
+    auto document = open("Region.rep");
+    document->refreshDocument();
+    std::filesystem::rename(at("sales.db"), at("moved.db"));
+    EXPECT_THROW(document->refreshDocument(), ReportError);
+    EXPECT_THAT(describe([&] { exportText(*document, "Region.txt"); }),
+                HasSubstr("does not exist"));
+    EXPECT_FALSE(std::filesystem::exists(at("Region.txt")));
+}
+
+TEST_F(LocalDocumentTest, AFailedExportKeepsTheOldFileAndLeavesNoTemporaryFile) {
+    salesDatabase();
+    report("Region.rep", "SELECT product FROM sales WHERE region = :region", kRegionPrompt);
+    write("out/Region.txt", "old");
+    auto document = open("Region.rep");
+    document->refreshDocument();
+
+    // The PDF exporter is not ours to break, so a folder in the way makes the rename fail.
+    std::filesystem::create_directories(at("out/Blocked.txt"));
+    std::string blocked = at("out/Blocked.txt");
+    EXPECT_EQ(describe([&] { document->exportAsText(blocked); }),
+              "Cannot write \"" + blocked + "\": it is a folder");
+
+    std::filesystem::permissions(at("out"), std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::remove);
+    std::string target = at("out/Region.txt");
+    if (::access(at("out").c_str(), W_OK) != 0) { // root may write anyway
+        EXPECT_EQ(describe([&] { document->exportAsText(target); }),
+                  "Cannot write \"" + target + "\": Permission denied");
+    }
+    std::filesystem::permissions(at("out"), std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::add);
+    EXPECT_EQ(read("out/Region.txt"), "old");
+    EXPECT_THAT(filesIn("out"), ElementsAre("Blocked.txt", "Region.txt"));
+
+    document->exportAsText(target);
+    EXPECT_EQ(read("out/Region.txt"), "product\r\nWidget\r\nGadget\r\n");
+    EXPECT_THAT(filesIn("out"), ElementsAre("Blocked.txt", "Region.txt"));
+
+    std::string missing = at("nowhere/Region.txt");
+    EXPECT_EQ(describe([&] { document->exportAsText(missing); }),
+              "Cannot write \"" + missing + "\": No such file or directory");
+}
+
+TEST_F(LocalDocumentTest, AClosedDocumentRefusesEveryOperation) {
+    salesDatabase();
+    report("Region.rep", "SELECT product FROM sales");
+    auto document = open("Region.rep");
+    document->refreshDocument();
+    document->closeDocument();
+    EXPECT_THROW(document->refreshDocument(), ReportError);
+    EXPECT_THROW(document->documentName(), ReportError);
+    std::string path = at("Region.txt");
+    EXPECT_THROW(document->exportAsText(path), ReportError);
+}
+
+TEST_F(LocalDocumentTest, ARunningRefreshCanBeInterruptedFromAnotherThread) {
+    salesDatabase();
+    // A query that runs for a very long time unless stopped.
+    report("Forever.rep", "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) "
+                          "SELECT count(*) AS c FROM n");
+    auto app = std::dynamic_pointer_cast<reportapp::local::LocalApplication>(application());
+    ASSERT_TRUE(app);
+    auto document = app->applicationDocuments()->openDocument(at("Forever.rep"));
+    std::atomic<bool> done{false};
+    std::thread watchdog([&] {
+        while (!done) {
+            app->interruptRefreshes();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    });
+    const std::string description = describe([&] { document->refreshDocument(); });
+    done = true;
+    watchdog.join();
+    EXPECT_THAT(description, HasSubstr("the refresh was interrupted"));
+}
+
+} // namespace
+} // namespace vantrel::testing
