@@ -1,1 +1,4 @@
-# Build settings of the Pdf exporter.
+# Build settings of the Pdf exporter: cairo's PDF surface with pango for the text.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(VANTREL_PANGOCAIRO REQUIRED IMPORTED_TARGET pangocairo cairo-pdf)
+target_link_libraries(vantrel_engine_local PRIVATE PkgConfig::VANTREL_PANGOCAIRO)

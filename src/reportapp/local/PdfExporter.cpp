@@ -1,11 +1,534 @@
 #include "reportapp/local/PdfExporter.h"
 
+#include <cairo-pdf.h>
+#include <cairo.h>
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <numeric>
 #include <stdexcept>
+#include <system_error>
 
 namespace vantrel::reportapp::local {
+namespace {
 
-void PdfExporter::write(const ExportContent&, const std::string& path) {
-    throw std::runtime_error("Cannot write \"" + path + "\": this export is not built yet");
+constexpr double kA4Short = 595.2756;
+constexpr double kA4Long = 841.8898;
+constexpr double kMargin = 36.0;
+constexpr double kFooterSpace = 16.0;
+constexpr double kCellPadding = 3.0;
+constexpr double kRowPadding = 1.5;
+constexpr double kBlockGap = 4.0;
+constexpr double kTableGap = 10.0;
+// Below this width an ellipsis no longer fits, so such cells are clipped instead.
+constexpr double kMinColumnWidth = 16.0;
+// Caps one column's claim when choosing the orientation, so a single long text column does
+// not turn the page on its own.
+constexpr double kOrientationWidthCap = 160.0;
+constexpr std::size_t kSampleRows = 200;
+constexpr int kTitleLines = 3;
+constexpr int kPromptLines = 3;
+constexpr const char* kTitleFont = "DejaVu Sans,sans-serif Bold 16";
+constexpr const char* kPromptFont = "DejaVu Sans,sans-serif 9";
+constexpr const char* kBodyFont = "DejaVu Sans,sans-serif 8";
+constexpr const char* kHeaderFont = "DejaVu Sans,sans-serif Bold 8";
+
+struct CairoDeleter {
+    void operator()(cairo_t* cr) const { cairo_destroy(cr); }
+    void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
+    void operator()(cairo_font_options_t* options) const { cairo_font_options_destroy(options); }
+};
+struct PangoDeleter {
+    void operator()(gpointer object) const { g_object_unref(object); }
+    void operator()(PangoFontDescription* font) const { pango_font_description_free(font); }
+    void operator()(PangoFontMetrics* metrics) const { pango_font_metrics_unref(metrics); }
+    void operator()(PangoAttrList* attributes) const { pango_attr_list_unref(attributes); }
+};
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+using SurfacePtr = std::unique_ptr<cairo_surface_t, CairoDeleter>;
+using CairoPtr = std::unique_ptr<cairo_t, CairoDeleter>;
+using ContextPtr = std::unique_ptr<PangoContext, PangoDeleter>;
+using LayoutPtr = std::unique_ptr<PangoLayout, PangoDeleter>;
+using FontPtr = std::unique_ptr<PangoFontDescription, PangoDeleter>;
+
+double toPoints(int pangoUnits) {
+    return static_cast<double>(pangoUnits) / PANGO_SCALE;
+}
+int toPango(double points) {
+    return static_cast<int>(points * PANGO_SCALE);
+}
+
+bool isNumber(const Cell& cell) {
+    return cell.type == Cell::Type::Integer || cell.type == Cell::Type::Real;
+}
+
+// Pango takes only valid UTF-8, and a table cell or a heading line shows no line breaks.
+void toDisplayText(const std::string& text, std::string& out) {
+    out.assign(text);
+    for (char& c : out) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+            c = ' ';
+        }
+    }
+    if (!g_utf8_validate(out.data(), static_cast<gssize>(out.size()), nullptr)) {
+        std::unique_ptr<gchar, decltype(&g_free)> valid(
+            g_utf8_make_valid(out.data(), static_cast<gssize>(out.size())), &g_free);
+        out.assign(valid.get());
+    }
+}
+
+// The PDF goes through a file of our own so that a failed write can name the system's reason.
+struct PdfOutput {
+    std::unique_ptr<std::FILE, FileCloser> file;
+    int error = 0;
+};
+
+cairo_status_t writeChunk(void* closure, const unsigned char* data, unsigned int length) {
+    auto& out = *static_cast<PdfOutput*>(closure);
+    if (out.error == 0) {
+        errno = 0;
+        if (std::fwrite(data, 1, length, out.file.get()) != length) {
+            out.error = errno != 0 ? errno : EIO;
+        }
+    }
+    return out.error == 0 ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
+}
+
+struct Column {
+    LayoutPtr header;
+    LayoutPtr body;
+    double x = 0.0;
+    double width = 0.0;
+    double natural = 0.0;
+    bool numeric = false;
+    bool clip = false;
+};
+
+// A heading line (the title, a prompt) with the page and height at which it is drawn.
+struct Block {
+    LayoutPtr layout;
+    int page = 0;
+    double y = 0.0;
+};
+
+// Lays out and draws one document while its rows stream in: the first rows are held back
+// only until the columns are sized from them.
+class PdfWriter {
+public:
+    PdfWriter(const ExportContent& content, const std::string& path);
+
+    void addRow(const std::vector<Cell>& cells);
+    void finish();
+
+private:
+    [[noreturn]] void fail(const std::string& cause) const;
+    void check() const;
+    LayoutPtr newLayout(const char* font) const;
+    void start();
+    void sizeColumns();
+    void placeBlocks();
+    void endPage();
+    void drawHeader();
+    void drawRow(const std::vector<Cell>& cells);
+    void drawCell(Column& column, const Cell& cell, double baseline);
+
+    const ExportContent& m_content;
+    std::string m_path;
+    PdfOutput m_output;
+    SurfacePtr m_surface;
+    CairoPtr m_cr;
+    ContextPtr m_pango;
+    std::vector<Column> m_columns;
+    std::vector<Block> m_blocks;
+    LayoutPtr m_footer;
+    std::vector<std::vector<Cell>> m_sample;
+    std::string m_text;
+    bool m_started = false;
+    double m_pageWidth = kA4Short;
+    double m_pageHeight = kA4Long;
+    double m_bottom = 0.0;
+    double m_ascent = 0.0;
+    double m_rowHeight = 0.0;
+    double m_headerHeight = 0.0;
+    double m_tableWidth = 0.0;
+    double m_y = 0.0;
+    int m_page = 0;
+    int m_tablePage = 0;
+    double m_tableY = 0.0;
+    std::uint64_t m_pageCount = 1;
+    std::uint64_t m_rowIndex = 0;
+};
+
+PdfWriter::PdfWriter(const ExportContent& content, const std::string& path)
+    : m_content(content), m_path(path) {
+    errno = 0;
+    m_output.file.reset(std::fopen(path.c_str(), "wb"));
+    if (!m_output.file) {
+        fail(std::generic_category().message(errno != 0 ? errno : EIO));
+    }
+    m_surface.reset(
+        cairo_pdf_surface_create_for_stream(&writeChunk, &m_output, m_pageWidth, m_pageHeight));
+    check();
+    const std::string& title = content.title.empty() ? content.documentName : content.title;
+    std::string text;
+    toDisplayText(title, text);
+    cairo_pdf_surface_set_metadata(m_surface.get(), CAIRO_PDF_METADATA_TITLE, text.c_str());
+    cairo_pdf_surface_set_metadata(m_surface.get(), CAIRO_PDF_METADATA_CREATOR, "Vantrel");
+    m_cr.reset(cairo_create(m_surface.get()));
+    check();
+
+    // Points throughout, and unhinted metrics so that measured widths are the printed ones.
+    m_pango.reset(pango_cairo_create_context(m_cr.get()));
+    pango_cairo_context_set_resolution(m_pango.get(), 72.0);
+    std::unique_ptr<cairo_font_options_t, CairoDeleter> options(cairo_font_options_create());
+    cairo_font_options_set_hint_metrics(options.get(), CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_hint_style(options.get(), CAIRO_HINT_STYLE_NONE);
+    pango_cairo_context_set_font_options(m_pango.get(), options.get());
+
+    FontPtr body(pango_font_description_from_string(kBodyFont));
+    std::unique_ptr<PangoFontMetrics, PangoDeleter> metrics(
+        pango_context_get_metrics(m_pango.get(), body.get(), nullptr));
+    m_ascent = toPoints(pango_font_metrics_get_ascent(metrics.get()));
+    m_rowHeight =
+        m_ascent + toPoints(pango_font_metrics_get_descent(metrics.get())) + 2 * kRowPadding;
+    m_headerHeight = m_rowHeight + 2 * kRowPadding;
+
+    for (const std::string& name : content.rows.columns()) {
+        Column column;
+        column.header = newLayout(kHeaderFont);
+        column.body = newLayout(kBodyFont);
+        toDisplayText(name, text);
+        pango_layout_set_text(column.header.get(), text.data(), static_cast<int>(text.size()));
+        m_columns.push_back(std::move(column));
+    }
+    m_footer = newLayout(kBodyFont);
+    pango_layout_set_alignment(m_footer.get(), PANGO_ALIGN_CENTER);
+}
+
+void PdfWriter::fail(const std::string& cause) const {
+    throw std::runtime_error("Cannot write \"" + m_path + "\": " + cause);
+}
+
+void PdfWriter::check() const {
+    if (m_output.error != 0) {
+        fail(std::generic_category().message(m_output.error));
+    }
+    cairo_status_t status = m_cr ? cairo_status(m_cr.get()) : cairo_surface_status(m_surface.get());
+    if (status != CAIRO_STATUS_SUCCESS) {
+        fail(cairo_status_to_string(status));
+    }
+}
+
+LayoutPtr PdfWriter::newLayout(const char* font) const {
+    LayoutPtr layout(pango_layout_new(m_pango.get()));
+    FontPtr description(pango_font_description_from_string(font));
+    pango_layout_set_font_description(layout.get(), description.get());
+    pango_layout_set_single_paragraph_mode(layout.get(), TRUE);
+    return layout;
+}
+
+void PdfWriter::addRow(const std::vector<Cell>& cells) {
+    if (m_started) {
+        drawRow(cells);
+        return;
+    }
+    m_sample.push_back(cells);
+    if (m_sample.size() == kSampleRows) {
+        start();
+    }
+}
+
+void PdfWriter::finish() {
+    if (!m_started) {
+        start();
+    }
+    endPage();
+    cairo_surface_finish(m_surface.get());
+    check();
+    errno = 0;
+    if (std::fflush(m_output.file.get()) != 0) {
+        fail(std::generic_category().message(errno != 0 ? errno : EIO));
+    }
+    errno = 0;
+    if (std::fclose(m_output.file.release()) != 0) {
+        fail(std::generic_category().message(errno != 0 ? errno : EIO));
+    }
+}
+
+// Sizes the columns from the header and the held-back rows, chooses the orientation, places
+// the title and prompts, counts the pages and draws everything up to the held-back rows.
+void PdfWriter::start() {
+    m_started = true;
+    sizeColumns();
+    cairo_pdf_surface_set_size(m_surface.get(), m_pageWidth, m_pageHeight);
+    m_bottom = m_pageHeight - kMargin - kFooterSpace;
+    placeBlocks();
+
+    double top = kMargin;
+    auto firstRows = static_cast<std::uint64_t>(
+        std::max(0.0, std::floor((m_bottom - m_tableY - m_headerHeight) / m_rowHeight)));
+    auto pageRows = static_cast<std::uint64_t>(
+        std::max(1.0, std::floor((m_bottom - top - m_headerHeight) / m_rowHeight)));
+    std::uint64_t rows = std::max<std::uint64_t>(m_content.rows.rowCount(), m_sample.size());
+    m_pageCount = static_cast<std::uint64_t>(m_tablePage) + 1;
+    if (rows > firstRows) {
+        m_pageCount += (rows - firstRows + pageRows - 1) / pageRows;
+    }
+
+    for (const Block& block : m_blocks) {
+        while (m_page < block.page) {
+            endPage();
+            ++m_page;
+        }
+        cairo_move_to(m_cr.get(), kMargin, block.y);
+        pango_cairo_show_layout(m_cr.get(), block.layout.get());
+    }
+    while (m_page < m_tablePage) {
+        endPage();
+        ++m_page;
+    }
+    m_y = m_tableY;
+    drawHeader();
+    for (const std::vector<Cell>& cells : m_sample) {
+        drawRow(cells);
+    }
+    m_sample = {};
+}
+
+void PdfWriter::sizeColumns() {
+    for (Column& column : m_columns) {
+        int width = 0;
+        pango_layout_get_size(column.header.get(), &width, nullptr);
+        column.natural = toPoints(width);
+    }
+    std::vector<bool> typed(m_columns.size(), false);
+    for (const std::vector<Cell>& cells : m_sample) {
+        for (std::size_t i = 0; i < cells.size() && i < m_columns.size(); ++i) {
+            Column& column = m_columns[i];
+            if (!typed[i] && cells[i].type != Cell::Type::Null) {
+                typed[i] = true;
+                column.numeric = isNumber(cells[i]);
+            }
+            if (cells[i].text.empty()) {
+                continue;
+            }
+            toDisplayText(cells[i].text, m_text);
+            pango_layout_set_text(column.body.get(), m_text.data(),
+                                  static_cast<int>(m_text.size()));
+            int width = 0;
+            pango_layout_get_size(column.body.get(), &width, nullptr);
+            column.natural = std::max(column.natural, toPoints(width));
+        }
+    }
+
+    double claim = 0.0;
+    for (Column& column : m_columns) {
+        column.natural += 2 * kCellPadding;
+        claim += std::min(column.natural, kOrientationWidthCap);
+    }
+    if (claim > kA4Short - 2 * kMargin) {
+        m_pageWidth = kA4Long;
+        m_pageHeight = kA4Short;
+    }
+
+    // Narrow columns keep their natural width; the wide ones share what is left evenly.
+    double available = m_pageWidth - 2 * kMargin;
+    std::vector<std::size_t> order(m_columns.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::sort(order.begin(), order.end(), [this](std::size_t a, std::size_t b) {
+        return m_columns[a].natural < m_columns[b].natural;
+    });
+    double left = available;
+    for (std::size_t n = 0; n < order.size(); ++n) {
+        Column& column = m_columns[order[n]];
+        double share = left / static_cast<double>(order.size() - n);
+        column.width = std::min(column.natural, share);
+        left -= column.width;
+    }
+
+    double x = kMargin;
+    for (Column& column : m_columns) {
+        column.x = x;
+        x += column.width;
+        column.clip = column.width < kMinColumnWidth;
+        int inner = toPango(std::max(1.0, column.width - 2 * kCellPadding));
+        PangoAlignment alignment = column.numeric ? PANGO_ALIGN_RIGHT : PANGO_ALIGN_LEFT;
+        for (PangoLayout* layout : {column.header.get(), column.body.get()}) {
+            pango_layout_set_width(layout, inner);
+            pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
+            pango_layout_set_alignment(layout, alignment);
+        }
+    }
+    m_tableWidth = x - kMargin;
+}
+
+// Places the title and the prompt lines from the top of the first page on, so that the page
+// on which the table starts, and with it the page count, is known before anything is drawn.
+void PdfWriter::placeBlocks() {
+    double width = m_pageWidth - 2 * kMargin;
+    std::string text;
+    auto add = [&](LayoutPtr layout, int maxLines) {
+        pango_layout_set_width(layout.get(), toPango(width));
+        pango_layout_set_wrap(layout.get(), PANGO_WRAP_WORD_CHAR);
+        pango_layout_set_height(layout.get(), -maxLines);
+        pango_layout_set_ellipsize(layout.get(), PANGO_ELLIPSIZE_END);
+        m_blocks.push_back({std::move(layout), 0, 0.0});
+    };
+
+    const std::string& title = m_content.title.empty() ? m_content.documentName : m_content.title;
+    if (!title.empty()) {
+        LayoutPtr layout = newLayout(kTitleFont);
+        toDisplayText(title, text);
+        pango_layout_set_text(layout.get(), text.data(), static_cast<int>(text.size()));
+        add(std::move(layout), kTitleLines);
+    }
+    for (const auto& [name, value] : m_content.prompts) {
+        LayoutPtr layout = newLayout(kPromptFont);
+        toDisplayText(name, text);
+        // A prompt name often ends in its own colon ("Enter region:"), which is not doubled.
+        if (text.empty() || text.back() != ':') {
+            text += ':';
+        }
+        auto nameEnd = static_cast<guint>(text.size());
+        std::string shown;
+        toDisplayText(value, shown);
+        text += ' ';
+        text += shown;
+        pango_layout_set_text(layout.get(), text.data(), static_cast<int>(text.size()));
+        std::unique_ptr<PangoAttrList, PangoDeleter> attributes(pango_attr_list_new());
+        PangoAttribute* bold = pango_attr_weight_new(PANGO_WEIGHT_BOLD);
+        bold->start_index = 0;
+        bold->end_index = nameEnd;
+        pango_attr_list_insert(attributes.get(), bold);
+        pango_layout_set_attributes(layout.get(), attributes.get());
+        add(std::move(layout), kPromptLines);
+    }
+
+    int page = 0;
+    double y = kMargin;
+    for (std::size_t i = 0; i < m_blocks.size(); ++i) {
+        int height = 0;
+        pango_layout_get_size(m_blocks[i].layout.get(), nullptr, &height);
+        double h = toPoints(height);
+        if (y + h > m_bottom && y > kMargin) {
+            ++page;
+            y = kMargin;
+        }
+        m_blocks[i].page = page;
+        m_blocks[i].y = y;
+        y += h + (i == 0 ? 2 * kBlockGap : kBlockGap);
+    }
+    if (!m_blocks.empty()) {
+        y += kTableGap;
+    }
+    if (y + m_headerHeight + m_rowHeight > m_bottom && y > kMargin) {
+        ++page;
+        y = kMargin;
+    }
+    m_tablePage = page;
+    m_tableY = y;
+}
+
+void PdfWriter::endPage() {
+    std::uint64_t number = static_cast<std::uint64_t>(m_page) + 1;
+    std::string text = "Page " + std::to_string(number);
+    if (number <= m_pageCount) {
+        text += " of " + std::to_string(m_pageCount);
+    }
+    pango_layout_set_width(m_footer.get(), toPango(m_pageWidth - 2 * kMargin));
+    pango_layout_set_text(m_footer.get(), text.data(), static_cast<int>(text.size()));
+    int height = 0;
+    pango_layout_get_size(m_footer.get(), nullptr, &height);
+    cairo_move_to(m_cr.get(), kMargin, m_pageHeight - kMargin - toPoints(height));
+    pango_cairo_show_layout(m_cr.get(), m_footer.get());
+    cairo_show_page(m_cr.get());
+    check();
+}
+
+void PdfWriter::drawHeader() {
+    cairo_t* cr = m_cr.get();
+    cairo_set_source_rgb(cr, 0.85, 0.87, 0.90);
+    cairo_rectangle(cr, kMargin, m_y, m_tableWidth, m_headerHeight);
+    cairo_fill(cr);
+    cairo_set_source_rgb(cr, 0.0, 0.0, 0.0);
+    double baseline = m_y + 2 * kRowPadding + m_ascent;
+    for (Column& column : m_columns) {
+        double y = baseline - toPoints(pango_layout_get_baseline(column.header.get()));
+        if (column.clip) {
+            cairo_save(cr);
+            cairo_rectangle(cr, column.x, m_y, column.width, m_headerHeight);
+            cairo_clip(cr);
+        }
+        cairo_move_to(cr, column.x + kCellPadding, y);
+        pango_cairo_show_layout(cr, column.header.get());
+        if (column.clip) {
+            cairo_restore(cr);
+        }
+    }
+    m_y += m_headerHeight;
+    cairo_set_line_width(cr, 0.5);
+    cairo_move_to(cr, kMargin, m_y);
+    cairo_line_to(cr, kMargin + m_tableWidth, m_y);
+    cairo_stroke(cr);
+}
+
+void PdfWriter::drawRow(const std::vector<Cell>& cells) {
+    if (m_y + m_rowHeight > m_bottom) {
+        endPage();
+        ++m_page;
+        m_y = kMargin;
+        drawHeader();
+    }
+    cairo_t* cr = m_cr.get();
+    if (m_rowIndex % 2 == 1) {
+        cairo_set_source_rgb(cr, 0.95, 0.95, 0.95);
+        cairo_rectangle(cr, kMargin, m_y, m_tableWidth, m_rowHeight);
+        cairo_fill(cr);
+        cairo_set_source_rgb(cr, 0.0, 0.0, 0.0);
+    }
+    double baseline = m_y + kRowPadding + m_ascent;
+    for (std::size_t i = 0; i < cells.size() && i < m_columns.size(); ++i) {
+        drawCell(m_columns[i], cells[i], baseline);
+    }
+    m_y += m_rowHeight;
+    ++m_rowIndex;
+}
+
+void PdfWriter::drawCell(Column& column, const Cell& cell, double baseline) {
+    if (cell.text.empty()) {
+        return;
+    }
+    PangoLayout* layout = column.body.get();
+    toDisplayText(cell.text, m_text);
+    pango_layout_set_text(layout, m_text.data(), static_cast<int>(m_text.size()));
+    pango_layout_set_alignment(layout, isNumber(cell) ? PANGO_ALIGN_RIGHT : PANGO_ALIGN_LEFT);
+    cairo_t* cr = m_cr.get();
+    if (column.clip) {
+        cairo_save(cr);
+        cairo_rectangle(cr, column.x, m_y, column.width, m_rowHeight);
+        cairo_clip(cr);
+    }
+    cairo_move_to(cr, column.x + kCellPadding,
+                  baseline - toPoints(pango_layout_get_baseline(layout)));
+    pango_cairo_show_layout(cr, layout);
+    if (column.clip) {
+        cairo_restore(cr);
+    }
+}
+
+} // namespace
+
+void PdfExporter::write(const ExportContent& content, const std::string& path) {
+    PdfWriter writer(content, path);
+    content.rows.forEachRow([&writer](const std::vector<Cell>& cells) { writer.addRow(cells); });
+    writer.finish();
 }
 
 } // namespace vantrel::reportapp::local

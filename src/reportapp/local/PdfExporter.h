@@ -4,6 +4,8 @@
 
 namespace vantrel::reportapp::local {
 
+// Writes a report as an A4 PDF: the title, the prompts with their values, then the rows as
+// a table that runs across pages with its header and the page number on every page.
 class PdfExporter : public DocumentExporter {
 public:
     void write(const ExportContent& content, const std::string& path) override;

@@ -1,0 +1,229 @@
+#include "reportapp/local/PdfExporter.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <regex>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+using namespace vantrel::reportapp::local;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+namespace {
+
+class TableRows : public ResultRows {
+public:
+    TableRows(std::vector<std::string> columns, std::vector<std::vector<Cell>> rows)
+        : m_columns(std::move(columns)), m_rows(std::move(rows)) {}
+
+    const std::vector<std::string>& columns() const override { return m_columns; }
+    std::uint64_t rowCount() const override { return m_rows.size(); }
+    void forEachRow(const std::function<void(const std::vector<Cell>&)>& visit) const override {
+        for (const auto& row : m_rows) {
+            visit(row);
+        }
+    }
+
+private:
+    std::vector<std::string> m_columns;
+    std::vector<std::vector<Cell>> m_rows;
+};
+
+Cell text(std::string value) {
+    return {Cell::Type::Text, 0, 0.0, std::move(value)};
+}
+Cell integer(std::int64_t value) {
+    return {Cell::Type::Integer, value, 0.0, std::to_string(value)};
+}
+Cell real(double value, std::string shown) {
+    return {Cell::Type::Real, 0, value, std::move(shown)};
+}
+
+std::string run(const std::string& command) {
+    std::unique_ptr<FILE, decltype(&pclose)> pipe(popen(command.c_str(), "r"), &pclose);
+    if (!pipe) {
+        throw std::runtime_error("cannot run " + command);
+    }
+    std::string out;
+    char buffer[4096];
+    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe.get())) {
+        out.append(buffer, n);
+    }
+    return out;
+}
+
+// The text of each page as pdftotext lays it out.
+std::vector<std::string> pdfPages(const std::string& path) {
+    std::string text = run("pdftotext -layout -enc UTF-8 '" + path + "' - 2>&1");
+    std::vector<std::string> pages;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find('\f', start)) != std::string::npos; start = end + 1) {
+        pages.push_back(text.substr(start, end - start));
+    }
+    return pages;
+}
+
+struct Word {
+    double left;
+    double top;
+    double right;
+    std::string text;
+};
+
+// Every word that pdftotext finds, with the box its glyphs cover.
+std::vector<Word> pdfWords(const std::string& path) {
+    std::string html = run("pdftotext -bbox '" + path + "' -");
+    std::regex word(R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" )re"
+                    R"re(yMax="[0-9.]+">([^<]*)</word>)re");
+    std::vector<Word> words;
+    for (std::sregex_iterator it(html.begin(), html.end(), word), end; it != end; ++it) {
+        words.push_back({std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]), (*it)[4]});
+    }
+    return words;
+}
+
+const Word& find(const std::vector<Word>& words, const std::string& text) {
+    auto it =
+        std::find_if(words.begin(), words.end(), [&](const Word& w) { return w.text == text; });
+    if (it == words.end()) {
+        throw std::runtime_error("no word " + text);
+    }
+    return *it;
+}
+
+class PdfExporterTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (std::filesystem::temp_directory_path() / "vantrel-pdf-XXXXXX");
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        m_dir = pattern;
+    }
+    void TearDown() override { std::filesystem::remove_all(m_dir); }
+
+    std::string exportPdf(const std::string& title,
+                          std::vector<std::pair<std::string, std::string>> prompts,
+                          const TableRows& rows) {
+        std::string path = (m_dir / "out.pdf").string();
+        PdfExporter().write({"Doc", title, std::move(prompts), rows}, path);
+        return path;
+    }
+
+    std::filesystem::path m_dir;
+};
+
+TEST_F(PdfExporterTest, ShowsTitlePromptsAndUnicodeCells) {
+    TableRows rows({"City", "Country", "Amount", "Ratio"},
+                   {{text("Zürich"), text("Schweiz"), integer(1200), real(0.25, "0.25")},
+                    {text("東京"), text("日本"), integer(-35), real(1.5, "1.5")},
+                    {text("Αθήνα"), text("Ελλάδα"), integer(7), Cell{}},
+                    {text("line\nbreak"), text("bad \xff byte"), integer(0), real(2, "2.0")}});
+    std::string path =
+        exportPdf("Sales by city", {{"Enter region:", "Ελλάδα"}, {"Year", "2024"}}, rows);
+
+    std::vector<std::string> pages = pdfPages(path);
+    ASSERT_EQ(pages.size(), 1u);
+    const std::string& page = pages[0];
+    EXPECT_THAT(page, HasSubstr("Sales by city"));
+    EXPECT_THAT(page, HasSubstr("Enter region: Ελλάδα"));
+    EXPECT_THAT(page, HasSubstr("Year: 2024"));
+    for (const char* cell :
+         {"City", "Country", "Amount", "Ratio", "Zürich", "Schweiz", "1200", "0.25", "東京", "日本",
+          "-35", "1.5", "Αθήνα", "Ελλάδα", "line break", "bad", "byte"}) {
+        EXPECT_THAT(page, HasSubstr(cell));
+    }
+    EXPECT_THAT(page, HasSubstr("Page 1 of 1"));
+
+    std::vector<Word> words = pdfWords(path);
+    double right = find(words, "1200").right;
+    for (const char* number : {"-35", "7", "0"}) {
+        EXPECT_NEAR(find(words, number).right, right, 0.5) << number;
+    }
+    EXPECT_LT(find(words, "Zürich").left, find(words, "Schweiz").left);
+}
+
+TEST_F(PdfExporterTest, RepeatsHeaderAndNumbersEveryPage) {
+    std::vector<std::vector<Cell>> data;
+    for (int i = 0; i < 500; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "row-%04d", i);
+        data.push_back({text(name), integer(i)});
+    }
+    TableRows rows({"Name", "Number"}, std::move(data));
+    std::vector<std::string> pages = pdfPages(exportPdf("Long list", {}, rows));
+
+    ASSERT_GT(pages.size(), 3u);
+    std::string all;
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        SCOPED_TRACE("page " + std::to_string(i + 1));
+        EXPECT_THAT(pages[i], HasSubstr("Name"));
+        EXPECT_THAT(pages[i], HasSubstr("Number"));
+        EXPECT_THAT(pages[i], HasSubstr("Page " + std::to_string(i + 1) + " of " +
+                                        std::to_string(pages.size())));
+        all += pages[i];
+    }
+    for (int i = 0; i < 500; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "row-%04d", i);
+        ASSERT_THAT(all, HasSubstr(name));
+    }
+}
+
+TEST_F(PdfExporterTest, EmptyResultShowsHeaderOnly) {
+    TableRows rows({"Region", "Total"}, {});
+    std::vector<std::string> pages = pdfPages(exportPdf("Nothing", {{"Year", "1999"}}, rows));
+
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_THAT(pages[0], HasSubstr("Nothing"));
+    EXPECT_THAT(pages[0], HasSubstr("Year: 1999"));
+    EXPECT_THAT(pages[0], HasSubstr("Region"));
+    EXPECT_THAT(pages[0], HasSubstr("Total"));
+    EXPECT_THAT(pages[0], HasSubstr("Page 1 of 1"));
+}
+
+TEST_F(PdfExporterTest, ManyColumnsTurnLandscapeAndLongCellsStayInTheirColumn) {
+    std::vector<std::string> columns;
+    std::vector<Cell> row;
+    for (int i = 0; i < 12; ++i) {
+        columns.push_back("Column" + std::to_string(i));
+        row.push_back(text(i == 3 ? std::string(400, 'w') : "value-" + std::to_string(i)));
+    }
+    TableRows rows(columns, {row});
+    std::string path = exportPdf("Wide", {}, rows);
+
+    EXPECT_THAT(run("pdfinfo '" + path + "'"), HasSubstr("841.89 x 595.276"));
+    std::vector<Word> words = pdfWords(path);
+    double top = find(words, "value-0").top;
+    std::vector<Word> cells;
+    std::copy_if(words.begin(), words.end(), std::back_inserter(cells),
+                 [&](const Word& w) { return std::abs(w.top - top) < 0.5; });
+    ASSERT_EQ(cells.size(), 12u);
+    std::sort(cells.begin(), cells.end(),
+              [](const Word& a, const Word& b) { return a.left < b.left; });
+    for (std::size_t i = 1; i < cells.size(); ++i) {
+        EXPECT_LT(cells[i - 1].right, cells[i].left) << cells[i - 1].text;
+    }
+    EXPECT_LT(cells[3].right, find(words, "Column4").left);
+    EXPECT_LT(cells.back().right, 841.89);
+}
+
+TEST_F(PdfExporterTest, UnwritablePathNamesPathAndCause) {
+    TableRows rows({"A"}, {{text("x")}});
+    std::string path = (m_dir / "missing" / "out.pdf").string();
+    try {
+        PdfExporter().write({"Doc", "T", {}, rows}, path);
+        FAIL() << "no error";
+    } catch (const std::runtime_error& error) {
+        EXPECT_EQ(error.what(), "Cannot write \"" + path + "\": No such file or directory");
+    }
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+} // namespace
