@@ -1,15 +1,16 @@
 #include "env/SystemConnectionFolder.h"
 
 #include "env/TextDecoder.h"
+#include "env/TextLines.h"
 
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
-#include <fstream>
-#include <iterator>
+#include <fcntl.h>
 #include <memory>
 #include <stdexcept>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace vantrel::env {
 namespace {
@@ -20,6 +21,15 @@ std::runtime_error failure(const std::string& what, const std::string& path, int
 
 struct DirCloser {
     void operator()(DIR* dir) const { closedir(dir); }
+};
+
+// Closes the file when reading ends, also by an exception.
+struct OpenFile {
+    explicit OpenFile(int descriptor) : fd(descriptor) {}
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+    ~OpenFile() { close(fd); }
+    int fd;
 };
 
 } // namespace
@@ -53,27 +63,23 @@ std::vector<std::string> SystemConnectionFolder::listFiles(const std::string& fo
 
 std::vector<std::string> SystemConnectionFolder::readLines(const std::string& path) {
     TextDecoder decoder(m_charset);
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         throw failure("Cannot open", path, errno);
-    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad())
-        throw failure("Cannot read", path, errno);
-    const std::string text = decoder.toUtf8(bytes);
-
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        const std::size_t next = end == std::string::npos ? text.size() : end + 1;
-        if (end == std::string::npos)
-            end = text.size();
-        if (end > start && text[end - 1] == '\r')
-            --end;
-        lines.emplace_back(text, start, end - start);
-        start = next;
+    const OpenFile file(fd);
+    std::string bytes;
+    char buffer[65536];
+    while (true) {
+        const ssize_t got = read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            throw failure("Cannot read", path, errno);
+        if (got == 0)
+            break;
+        bytes.append(buffer, static_cast<std::size_t>(got));
     }
-    return lines;
+    return splitLines(decoder.toUtf8(bytes));
 }
 
 } // namespace vantrel::env
