@@ -5,8 +5,10 @@
 #include "prompts/SetPrompts.h"
 #include "reportapp/ReportError.h"
 
+#include <filesystem>
 #include <functional>
 #include <optional>
+#include <system_error>
 
 namespace vantrel::batch {
 namespace {
@@ -31,7 +33,13 @@ const OutputFormat kFormats[] = {
 // Runs the steps of one export, keeping only the description of the last failure.
 class FailureRecord {
 public:
+    explicit FailureRecord(const std::atomic<bool>* cancelled) : m_cancelled(cancelled) {}
+
     void step(const std::function<void()>& action) {
+        if (m_cancelled && m_cancelled->load()) {
+            m_last = "The export was abandoned";
+            return;
+        }
         try {
             action();
         } catch (const ReportError& error) {
@@ -43,8 +51,21 @@ public:
     const std::optional<std::string>& last() const { return m_last; }
 
 private:
+    const std::atomic<bool>* m_cancelled;
     std::optional<std::string> m_last;
 };
+
+// An export that raised no error but left no file, or an empty one, has failed.
+void checkOutput(const std::string& path) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(
+        std::filesystem::path(std::u8string(path.begin(), path.end())), error);
+    if (error || size == 0)
+        throw ReportError(reportapp::kErrorGeneral,
+                          "The export reported success but wrote " +
+                              std::string(error ? "no file" : "an empty file") + " at \"" + path +
+                              "\"");
+}
 
 ReportDocument& held(const std::shared_ptr<ReportDocument>& document) {
     if (!document)
@@ -59,10 +80,10 @@ bool holdsSeparator(const std::string& name) {
 
 } // namespace
 
-bool ExportReport(JobContext& context, const std::string& strDoc) {
+bool ExportReport(JobContext& context, const std::string& strDoc, ExportDetails* details) {
     log::ActivityLog& log = context.log;
     RunSettings& settings = context.settings;
-    FailureRecord failures;
+    FailureRecord failures(context.cancelled);
     std::shared_ptr<ReportDocument> document;
     std::string outputPath;
 
@@ -99,10 +120,18 @@ bool ExportReport(JobContext& context, const std::string& strDoc) {
             outputPath = path + base + format.extension;
         });
         failures.step([&] { log.AddToLog("Saving to " + outputPath); });
-        failures.step([&] { format.exportTo(held(document), outputPath); });
+        failures.step([&] {
+            format.exportTo(held(document), outputPath);
+            if (context.checkOutputs)
+                checkOutput(outputPath);
+        });
         break;
     }
 
+    if (details) {
+        details->outputPath = outputPath;
+        details->lastError = failures.last().value_or("");
+    }
     if (failures.last()) {
         try {
             log.AddToLog(*failures.last());

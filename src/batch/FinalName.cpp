@@ -26,8 +26,7 @@ std::string yesterdayText(const LocalDateTime& moment) {
 
 std::string momentText(const LocalDateTime& moment) {
     char time[16];
-    std::snprintf(time, sizeof time, " %02d-%02d-%02d", moment.hour, moment.minute,
-                  moment.second);
+    std::snprintf(time, sizeof time, " %02d-%02d-%02d", moment.hour, moment.minute, moment.second);
     return dateText(dateOf(moment)) + time;
 }
 

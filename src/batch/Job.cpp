@@ -18,26 +18,27 @@ template <typename Step> void ignoringFailure(Step&& step) {
     }
 }
 
+// How long the end of a job waits for exports it gave up on to return.
+constexpr std::chrono::seconds kAbandonedGrace{2};
+
 } // namespace
 
 Job::Job(JobContext context, reportapp::ReportApplicationFactory& factory,
-         env::ProcessTable& processes, JobObserver* observer)
+         env::ProcessTable& processes, JobObserver* observer, JobOptions options)
     : m_context(context), m_factory(factory), m_processes(processes),
-      m_observer(observer ? observer : &m_noObserver) {}
+      m_observer(observer ? observer : &m_noObserver), m_options(options) {
+    m_context.checkOutputs = m_context.checkOutputs || m_options.checkOutputs;
+}
 
-JobOutcome Job::StartBO() {
+bool Job::startApplication() {
     log::ActivityLog& log = m_context.log;
     RunSettings& settings = m_context.settings;
-    m_failed = 0;
-
-    log.AddToLog("Job started at" + GeneralDateText(m_context.clock.now()));
-
     try {
         m_context.BOApp = m_factory.create();
         m_context.BOApp->setAppProperty5(false);
     } catch (const std::exception& error) {
         log.AddToLog(std::string("Could not start the report application: ") + error.what());
-        return JobOutcome::CouldNotRun;
+        return false;
     }
 
     const std::string logonType = settings.logonType();
@@ -45,9 +46,28 @@ JobOutcome Job::StartBO() {
     if (!logon::BO_Login(*m_context.BOApp, settings.userName(), settings.password(), logonType,
                          system, logon::LoginTwin::MainWindow, log)) {
         log.AddToLog("Login failed");
-        return JobOutcome::CouldNotRun;
+        return false;
     }
     log.AddToLog("Login ok");
+    return true;
+}
+
+bool Job::restartApplication() {
+    m_context.log.AddToLog("Restarting the report application");
+    if (m_context.BOApp)
+        ignoringFailure([&] { m_context.BOApp->interrupt(); });
+    env::KillProcess(m_processes, env::kReportProcessName);
+    return startApplication();
+}
+
+JobOutcome Job::StartBO() {
+    log::ActivityLog& log = m_context.log;
+    m_failed = 0;
+    m_applicationLost = false;
+
+    log.AddToLog("Job started at" + GeneralDateText(m_context.clock.now()));
+    if (!startApplication())
+        return JobOutcome::CouldNotRun;
 
     bool loopBroke = false;
     try {
@@ -55,13 +75,15 @@ JobOutcome Job::StartBO() {
     } catch (const std::exception& error) {
         loopBroke = true;
         ignoringFailure([&] {
-            log.AddToLog(std::string("Unexpected error while processing reports: ") +
-                         error.what());
+            log.AddToLog(std::string("Unexpected error while processing reports: ") + error.what());
         });
     }
 
     ignoringFailure([&] { log.AddToLog("Closing Business Objects"); });
+    if (m_context.BOApp)
+        ignoringFailure([&] { m_context.BOApp->interrupt(); });
     ignoringFailure([&] { env::KillProcess(m_processes, env::kReportProcessName); });
+    m_watched.finish(kAbandonedGrace);
     ignoringFailure(
         [&] { log.AddToLog("Job finished at" + GeneralDateText(m_context.clock.now())); });
 
@@ -77,21 +99,71 @@ void Job::RunAndCallExport() {
         selected += settings.entrySelected(i) ? 1 : 0;
     m_observer->jobStarted(selected);
 
+    bool stopped = false;
     for (std::size_t i = 0; i < count; ++i) {
         if (!settings.entrySelected(i))
             continue;
-        if (m_observer->stopRequested())
-            break;
         const std::string name = settings.entryName(i);
-        m_context.log.AddToLog("Processing: " + name);
         const std::string path = env::joinPath(settings.sourceFolder(), name);
-        const bool exported = ExportReport(m_context, path);
-        if (!exported) {
-            m_context.log.AddToLog("Error while processing " + path);
-            ++m_failed;
+        stopped = stopped || m_applicationLost || m_observer->stopRequested();
+        if (stopped) {
+            ReportOutcome outcome;
+            outcome.path = path;
+            if (m_applicationLost) {
+                outcome.status = ReportStatus::Failed;
+                outcome.error = "Not run: the report application could not be restarted";
+                ++m_failed;
+            }
+            m_observer->reportDone(outcome);
+            continue;
         }
-        m_observer->reportFinished(path, exported);
+        m_context.log.AddToLog("Processing: " + name);
+        runReport(name, path);
     }
+}
+
+bool Job::runReport(const std::string& name, const std::string& path) {
+    const auto started = std::chrono::steady_clock::now();
+    const int attempts = 1 + std::max(0, m_options.retries);
+    ReportOutcome outcome;
+    outcome.path = path;
+    bool exported = false;
+
+    for (int attempt = 1; attempt <= attempts; ++attempt) {
+        if (attempt > 1)
+            m_context.log.AddToLog("Retrying " + name + ": attempt " + std::to_string(attempt) +
+                                   " of " + std::to_string(attempts));
+        WatchedExport::Result result;
+        if (m_options.reportTimeout.count() > 0) {
+            result = m_watched.run(m_context, path, m_options.reportTimeout);
+            if (result.timedOut)
+                m_context.log.AddToLog(result.details.lastError);
+        } else {
+            result.exported = ExportReport(m_context, path, &result.details);
+        }
+        exported = result.exported;
+        outcome.attempts = attempt;
+        outcome.output = result.details.outputPath;
+        outcome.error = result.details.lastError;
+        if (exported)
+            break;
+        m_context.log.AddToLog("Error while processing " + path);
+
+        // A given-up report leaves the application busy, and a retry wants a fresh one.
+        if ((result.timedOut || attempt < attempts) && !restartApplication()) {
+            m_applicationLost = true;
+            break;
+        }
+    }
+
+    outcome.status = exported ? ReportStatus::Exported : ReportStatus::Failed;
+    outcome.duration = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - started);
+    if (!exported)
+        ++m_failed;
+    m_observer->reportFinished(path, exported);
+    m_observer->reportDone(outcome);
+    return exported;
 }
 
 } // namespace vantrel::batch

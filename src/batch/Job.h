@@ -2,6 +2,8 @@
 
 #include "batch/JobContext.h"
 #include "batch/JobObserver.h"
+#include "batch/JobOptions.h"
+#include "batch/WatchedExport.h"
 #include "env/ProcessTable.h"
 #include "reportapp/ReportApplication.h"
 
@@ -15,7 +17,7 @@ enum class JobOutcome { AllExported, SomeFailed, CouldNotRun };
 class Job {
 public:
     Job(JobContext context, reportapp::ReportApplicationFactory& factory,
-        env::ProcessTable& processes, JobObserver* observer = nullptr);
+        env::ProcessTable& processes, JobObserver* observer = nullptr, JobOptions options = {});
 
     // The whole job, from "Job started at" to "Job finished at".
     JobOutcome StartBO();
@@ -24,12 +26,23 @@ public:
     void RunAndCallExport();
 
 private:
+    // Creates the application into BOApp and logs on with the main window's settings;
+    // false after the failure has been logged.
+    bool startApplication();
+    // Ends the report application and starts a fresh one, logged on as before.
+    bool restartApplication();
+    // Exports one report with the watchdog and retries; true when it was exported.
+    bool runReport(const std::string& name, const std::string& path);
+
     JobContext m_context;
     reportapp::ReportApplicationFactory& m_factory;
     env::ProcessTable& m_processes;
     JobObserver* m_observer; // not owned; may be null
     JobObserver m_noObserver;
+    JobOptions m_options;
+    WatchedExport m_watched;
     std::size_t m_failed = 0;
+    bool m_applicationLost = false;
 };
 
 } // namespace vantrel::batch

@@ -6,6 +6,7 @@
 #include "prompts/Prompts.h"
 #include "reportapp/ReportApplication.h"
 
+#include <atomic>
 #include <memory>
 
 namespace vantrel::batch {
@@ -17,6 +18,10 @@ struct JobContext {
     prompts::Prompts& prompts;
     Clock& clock;
     log::ActivityLog& log;
+    // After an export that raised no error, fail it when its file is missing or empty.
+    bool checkOutputs = false;
+    // Set when the job has given up on this export: no further step runs.
+    const std::atomic<bool>* cancelled = nullptr;
 };
 
 } // namespace vantrel::batch

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "batch/ReportOutcome.h"
+
 #include <cstddef>
 #include <string>
 
@@ -18,6 +20,9 @@ public:
         (void)path;
         (void)exported;
     }
+    // Called once per selected report when it has ended for good, after its last attempt;
+    // reports a stopped or broken-off job never reached come as NotRun.
+    virtual void reportDone(const ReportOutcome& outcome) { (void)outcome; }
     // Asked before each selected report; true ends the loop and runs the closing steps.
     virtual bool stopRequested() { return false; }
 };

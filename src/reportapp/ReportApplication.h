@@ -20,14 +20,18 @@ public:
     virtual std::shared_ptr<ReportApplication> applicationRef() = 0;
     // LogOn (id 51): user, password, system, authentication kind, and two flags.
     virtual void logOn(const std::string& user, const std::string& password,
-                       const std::string& system, const std::string& authentication,
-                       bool flag1, bool flag2) = 0;
+                       const std::string& system, const std::string& authentication, bool flag1,
+                       bool flag2) = 0;
     // ApplicationDocuments (id 20).
     virtual std::shared_ptr<DocumentCollection> applicationDocuments() = 0;
     // ApplicationVariables (id 7).
     virtual std::shared_ptr<VariableCollection> applicationVariables() = 0;
     // AppMethod25 (id 25).
     virtual void appMethod25() = 0;
+
+    // Asks a call running on another thread to give up soon; best effort, and never part
+    // of the automation model (a binding whose calls end with its process does nothing).
+    virtual void interrupt() {}
 };
 
 // Creates a new report application; throws ReportError when none can be created.

@@ -2,6 +2,7 @@
 
 #include "env/ProcessTable.h"
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -17,6 +18,8 @@ public:
     std::vector<std::uint64_t> refuseToEnd;
     bool refuseToList = false;
     int listings = 0;
+    // Called for each process ended, as a real end would stop what that process was doing.
+    std::function<void(const env::ProcessInfo&)> onEnd;
 
     std::vector<env::ProcessInfo> list() override {
         ++listings;
@@ -30,6 +33,8 @@ public:
             if (id == process.id)
                 throw std::runtime_error("access denied");
         ended.push_back(process.id);
+        if (onEnd)
+            onEnd(process);
     }
 };
 

@@ -73,12 +73,16 @@ void ScriptedWorld::record(const std::string& operation, std::vector<std::string
         std::lock_guard lock(m_mutex);
         if (recordCalls)
             m_calls.push_back(call);
+        // Calls are counted once per operation, and once per operation and first argument.
+        const int seenOfOperation = ++m_counts[operation];
+        const int seenWithArg =
+            call.args.empty() ? 0 : ++m_counts[operation + "\x1f" + call.args.front()];
         for (auto& rule : m_failures) {
             if (rule.operation != operation || rule.times < 0)
                 continue;
             if (rule.firstArg && (call.args.empty() || call.args.front() != *rule.firstArg))
                 continue;
-            const int seen = ++m_counts[operation + "\x1f" + rule.firstArg.value_or("")];
+            const int seen = rule.firstArg ? seenWithArg : seenOfOperation;
             if (rule.onCall != 0 && seen != rule.onCall)
                 continue;
             if (rule.times > 0 && --rule.times == 0)

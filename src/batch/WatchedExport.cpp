@@ -1,0 +1,178 @@
+#include "batch/WatchedExport.h"
+
+#include "batch/RunSettingsValues.h"
+
+#include <condition_variable>
+#include <cstdio>
+#include <mutex>
+
+namespace vantrel::batch {
+namespace {
+
+// Passes lines on until it is closed, and tells which step the export has reached.
+class GatedLog : public log::ActivityLog {
+public:
+    explicit GatedLog(log::ActivityLog& target) : m_target(target) {}
+
+    void AddToLog(std::string_view line) override {
+        std::lock_guard lock(m_mutex);
+        if (!m_open)
+            return;
+        if (line == "Open report file")
+            m_step = "opening the report";
+        else if (line == "Setting prompts")
+            m_step = "setting prompts";
+        else if (line == "Refreshing report")
+            m_step = "refreshing";
+        else if (line == "Calling export routine")
+            m_step = "exporting";
+        m_target.AddToLog(line);
+    }
+
+    // Stops passing lines on; returns the step reached.
+    std::string close() {
+        std::lock_guard lock(m_mutex);
+        m_open = false;
+        return m_step;
+    }
+
+private:
+    log::ActivityLog& m_target;
+    std::mutex m_mutex;
+    bool m_open = true;
+    std::string m_step = "opening the report";
+};
+
+// Reads the job's clock until it is closed, then repeats the last moment.
+class GatedClock : public Clock {
+public:
+    explicit GatedClock(Clock& target) : m_target(target) {}
+
+    LocalDateTime now() override {
+        std::lock_guard lock(m_mutex);
+        if (m_open)
+            m_last = m_target.now();
+        return m_last;
+    }
+    void close() {
+        std::lock_guard lock(m_mutex);
+        m_open = false;
+    }
+
+private:
+    Clock& m_target;
+    std::mutex m_mutex;
+    bool m_open = true;
+    LocalDateTime m_last;
+};
+
+RunSettingsValues exportSettings(RunSettings& settings) {
+    RunSettingsValues copy;
+    copy.target = settings.targetFolder();
+    copy.format = settings.outputFormat();
+    copy.prompts = settings.applyPrompts();
+    copy.affix = settings.affixOn();
+    copy.kind = settings.affixKind();
+    copy.after = settings.affixAfter();
+    return copy;
+}
+
+} // namespace
+
+// Everything the export thread touches, owned jointly so a given-up thread stays safe.
+struct WatchedExport::Attempt {
+    Attempt(JobContext& context)
+        : settings(exportSettings(context.settings)), app(context.BOApp), log(context.log),
+          clock(context.clock), checkOutputs(context.checkOutputs) {
+        for (std::size_t i = 0; i < prompts::Prompts::kSize; ++i) {
+            const prompts::PromptEntry entry = context.prompts.entry(i);
+            if (entry.Name.empty())
+                break;
+            prompts.preset(entry.Name, entry.Value);
+        }
+    }
+
+    RunSettingsValues settings;
+    prompts::Prompts prompts;
+    std::shared_ptr<reportapp::ReportApplication> app;
+    GatedLog log;
+    GatedClock clock;
+    bool checkOutputs;
+    std::atomic<bool> cancelled{false};
+
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false;
+    bool exported = false;
+    ExportDetails details;
+};
+
+WatchedExport::~WatchedExport() {
+    finish(std::chrono::milliseconds(0));
+}
+
+WatchedExport::Result WatchedExport::run(JobContext& context, const std::string& path,
+                                         std::chrono::milliseconds limit) {
+    auto attempt = std::make_shared<Attempt>(context);
+    std::thread thread([attempt, path] {
+        JobContext own{attempt->settings, attempt->app,          attempt->prompts,   attempt->clock,
+                       attempt->log,      attempt->checkOutputs, &attempt->cancelled};
+        ExportDetails details;
+        bool exported = false;
+        try {
+            exported = ExportReport(own, path, &details);
+        } catch (const std::exception& error) {
+            details.lastError = error.what();
+        }
+        std::lock_guard lock(attempt->mutex);
+        attempt->done = true;
+        attempt->exported = exported;
+        attempt->details = std::move(details);
+        attempt->finished.notify_all();
+    });
+
+    std::unique_lock lock(attempt->mutex);
+    if (attempt->finished.wait_for(lock, limit, [&] { return attempt->done; })) {
+        Result result{attempt->exported, false, attempt->details};
+        lock.unlock();
+        thread.join();
+        return result;
+    }
+    lock.unlock();
+    attempt->cancelled = true;
+    const std::string step = attempt->log.close();
+    attempt->clock.close();
+    Result result;
+    result.timedOut = true;
+    result.details.lastError = timeoutDescription(limit, step);
+    m_abandoned.push_back({attempt, std::move(thread)});
+    return result;
+}
+
+void WatchedExport::finish(std::chrono::milliseconds grace) {
+    const auto deadline = std::chrono::steady_clock::now() + grace;
+    for (Abandoned& abandoned : m_abandoned) {
+        std::unique_lock lock(abandoned.attempt->mutex);
+        const bool done = abandoned.attempt->finished.wait_until(
+            lock, deadline, [&] { return abandoned.attempt->done; });
+        lock.unlock();
+        // A call that never returns must not hold the job; the thread owns what it touches.
+        if (done)
+            abandoned.thread.join();
+        else
+            abandoned.thread.detach();
+    }
+    m_abandoned.clear();
+}
+
+std::string timeoutDescription(std::chrono::milliseconds limit, const std::string& step) {
+    char seconds[32];
+    if (limit.count() % 1000 == 0)
+        std::snprintf(seconds, sizeof seconds, "%lld",
+                      static_cast<long long>(limit.count() / 1000));
+    else
+        std::snprintf(seconds, sizeof seconds, "%.1f", static_cast<double>(limit.count()) / 1000.0);
+    return std::string("Timed out after ") + seconds + " s while " + step;
+}
+
+} // namespace vantrel::batch

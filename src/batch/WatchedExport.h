@@ -1,0 +1,47 @@
+#pragma once
+
+#include "batch/ExportReport.h"
+#include "batch/JobContext.h"
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace vantrel::batch {
+
+// Runs the export of one report on a thread of its own and gives up on it after a time
+// limit. A given-up export keeps running until its call returns, but it logs nothing
+// more and starts no further step; finish() collects such threads at the end of a job.
+class WatchedExport {
+public:
+    struct Result {
+        bool exported = false;
+        bool timedOut = false;
+        ExportDetails details;
+    };
+
+    WatchedExport() = default;
+    WatchedExport(const WatchedExport&) = delete;
+    WatchedExport& operator=(const WatchedExport&) = delete;
+    ~WatchedExport();
+
+    Result run(JobContext& context, const std::string& path, std::chrono::milliseconds limit);
+
+    // Waits up to the grace time for given-up exports to return, then lets the rest go.
+    void finish(std::chrono::milliseconds grace);
+
+private:
+    struct Attempt;
+    struct Abandoned {
+        std::shared_ptr<Attempt> attempt;
+        std::thread thread;
+    };
+    std::vector<Abandoned> m_abandoned;
+};
+
+// "Timed out after 300 s while refreshing", for a limit and the step that was running.
+std::string timeoutDescription(std::chrono::milliseconds limit, const std::string& step);
+
+} // namespace vantrel::batch
