@@ -1,0 +1,110 @@
+#include "cli/BatchCommand.h"
+
+#include "batch/Job.h"
+#include "cli/CliRunSettings.h"
+#include "cli/CommandLine.h"
+#include "cli/ExitStatus.h"
+#include "cli/PasswordReader.h"
+#include "cli/TerminalEchoOff.h"
+#include "cli/UsageError.h"
+#include "log/StreamLog.h"
+#include "prompts/Prompts.h"
+
+namespace vantrel::cli {
+namespace {
+
+void presetPrompts(prompts::Prompts& table, const std::vector<PromptPreset>& presets) {
+    for (const PromptPreset& preset : presets) {
+        if (!table.preset(preset.name, preset.value))
+            throw UsageError("Too many prompts: at most " +
+                             std::to_string(prompts::Prompts::kSize) + " names can be given");
+    }
+}
+
+int exitStatus(batch::JobOutcome outcome) {
+    switch (outcome) {
+    case batch::JobOutcome::AllExported:
+        return kExitOk;
+    case batch::JobOutcome::SomeFailed:
+        return kExitSomeFailed;
+    case batch::JobOutcome::CouldNotRun:
+        break;
+    }
+    return kExitCouldNotRun;
+}
+
+} // namespace
+
+int BatchCommand::run(const std::vector<std::string>& args) {
+    CommandLine commandLine;
+    const ParseOutcome parsed = commandLine.parse(args);
+    auto badUsage = [&](const std::string& message) {
+        m_env.err << "vantrel-batch: " << message << "\n\n" << commandLine.usage() << std::flush;
+        return kExitUsage;
+    };
+    switch (parsed.kind) {
+    case ParseOutcome::Kind::Help:
+    case ParseOutcome::Kind::Version:
+        m_env.out << parsed.text << std::flush;
+        return kExitOk;
+    case ParseOutcome::Kind::BadUsage:
+        return badUsage(parsed.text);
+    case ParseOutcome::Kind::Run:
+        break;
+    }
+
+    const CliOptions& options = parsed.options;
+    try {
+        switch (options.mode) {
+        case CliMode::Job:
+            return runJob(options);
+        case CliMode::ReadPrompts:
+        case CliMode::ListCms:
+            m_env.err << "vantrel-batch: this mode is not built yet" << std::endl;
+            return kExitCouldNotRun;
+        }
+    } catch (const UsageError& error) {
+        return badUsage(error.what());
+    }
+    return kExitCouldNotRun;
+}
+
+std::string BatchCommand::password(const CliOptions& options) {
+    if (options.passwordStdin) {
+        if (m_env.hideTypedPassword) {
+            TerminalEchoOff hidden(m_env.err);
+            return readFirstLine(m_env.in);
+        }
+        return readFirstLine(m_env.in);
+    }
+    if (!options.passwordFile.empty())
+        return readPasswordFile(options.passwordFile);
+    return {};
+}
+
+std::unique_ptr<reportapp::ReportApplicationFactory>
+BatchCommand::createFactory(const CliOptions& options) {
+    try {
+        return m_env.makeFactory({options.engine, options.profile});
+    } catch (const std::exception& error) {
+        m_env.err << "vantrel-batch: no report application: " << error.what() << std::endl;
+        return nullptr;
+    }
+}
+
+int BatchCommand::runJob(const CliOptions& options) {
+    batch::RunSettingsValues settings = makeRunSettings(options, password(options));
+    prompts::Prompts table;
+    presetPrompts(table, options.prompts);
+    const auto factory = createFactory(options);
+    if (!factory)
+        return kExitCouldNotRun;
+
+    log::StreamLog log(m_env.out);
+    std::shared_ptr<reportapp::ReportApplication> BOApp;
+    batch::Job job(batch::JobContext{settings, BOApp, table, m_env.clock, log}, *factory,
+                   m_env.processes);
+    return exitStatus(job.StartBO());
+}
+
+} // namespace vantrel::cli

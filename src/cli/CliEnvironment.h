@@ -1,0 +1,30 @@
+#pragma once
+
+#include "batch/Clock.h"
+#include "env/ProcessTable.h"
+#include "reportapp/Engines.h"
+#include "reportapp/ReportApplication.h"
+
+#include <functional>
+#include <istream>
+#include <memory>
+#include <ostream>
+
+namespace vantrel::cli {
+
+// Everything vantrel-batch talks to outside itself; main() passes the real ones, tests
+// their own.
+struct CliEnvironment {
+    std::istream& in;
+    std::ostream& out; // the log lines and the lists
+    std::ostream& err; // messages meant for a person
+    std::function<std::unique_ptr<reportapp::ReportApplicationFactory>(
+        const reportapp::EngineOptions&)>
+        makeFactory;
+    env::ProcessTable& processes;
+    batch::Clock& clock;
+    // When true, a password typed on a terminal for --password-stdin is not echoed.
+    bool hideTypedPassword = false;
+};
+
+} // namespace vantrel::cli

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace vantrel::env {
+
+// The report entries of a folder as the window's file list shows them: the names of the
+// files directly in it that match "*.rep" in any letter case, sorted by name without
+// regard to letter case. Throws std::runtime_error naming the folder when it cannot be
+// listed.
+std::vector<std::string> listReportFiles(const std::string& folder);
+
+} // namespace vantrel::env

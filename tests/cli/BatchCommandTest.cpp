@@ -1,0 +1,198 @@
+#include "cli/BatchCommand.h"
+
+#include "TempFolder.h"
+#include "batch/GeneralDateText.h"
+#include "cli/ExitStatus.h"
+#include "support/FakeProcessTable.h"
+#include "support/FixedClock.h"
+#include "support/ScriptedWorld.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace vantrel::cli {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using testing::ScriptedCall;
+using testing::ScriptedDocument;
+
+const batch::LocalDateTime kMoment{2007, 9, 6, 14, 5, 9};
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// vantrel-batch over the scripted report application, on a source folder of three reports
+// (listed A.rep, b.rep, c.REP), a text file and a folder that looks like a report.
+class BatchCommandTest : public ::testing::Test {
+protected:
+    BatchCommandTest() {
+        source = temp.folder("in");
+        target = temp.folder("out");
+        for (const char* name : {"b.rep", "A.rep", "c.REP"}) {
+            temp.write(std::string("in/") + name, "");
+            world.addDocument(source + "/" + name, {std::string(name).substr(0, 1), {}});
+        }
+        temp.write("in/notes.txt", "");
+        temp.folder("in/d.rep");
+        processes.processes = {{"busobj.exe", 7, "1000"}, {"other", 8, "1000"}};
+    }
+
+    int run(std::vector<std::string> args) {
+        std::istringstream in(input);
+        out.str("");
+        err.str("");
+        CliEnvironment environment{in,
+                                   out,
+                                   err,
+                                   [this](const reportapp::EngineOptions& o) {
+                                       engineAsked = o;
+                                       if (!factoryError.empty())
+                                           throw std::invalid_argument(factoryError);
+                                       return std::make_unique<testing::ScriptedFactory>(world);
+                                   },
+                                   processes,
+                                   clock,
+                                   false};
+        return BatchCommand(environment).run(args);
+    }
+    std::vector<std::string> jobArgs(std::vector<std::string> extra = {}) {
+        std::vector<std::string> args{"--source", source, "--target", target, "--cms", "DemoCMS"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return args;
+    }
+    std::vector<std::string> outLines() const { return linesOf(out.str()); }
+
+    TempFolder temp;
+    std::string source;
+    std::string target;
+    testing::ScriptedWorld world;
+    support::FakeProcessTable processes;
+    support::FixedClock clock{kMoment};
+    std::string input;
+    std::string factoryError;
+    reportapp::EngineOptions engineAsked;
+    std::ostringstream out;
+    std::ostringstream err;
+};
+
+TEST_F(BatchCommandTest, ExportsEveryReportOfTheFolderInListOrder) {
+    input = "s3cret\r\nnext line\n";
+    EXPECT_EQ(run(jobArgs({"--user", "jo", "--password-stdin"})), kExitOk) << err.str();
+    const std::string at = batch::GeneralDateText(kMoment);
+    std::vector<std::string> expected{"Job started at" + at, "Universe login", "Logging to DemoCMS",
+                                      "Login ok"};
+    for (const char* name : {"A.rep", "b.rep", "c.REP"}) {
+        const std::string base(name, 1);
+        for (const std::string& line :
+             {"Processing: " + std::string(name), std::string("Open report file"),
+              std::string("Refreshing report"), std::string("Calling export routine"),
+              "Saving to " + target + "/" + base + ".xls"})
+            expected.push_back(line);
+    }
+    expected.push_back("Closing Business Objects");
+    expected.push_back("Job finished at" + at);
+    EXPECT_EQ(outLines(), expected);
+    EXPECT_EQ(err.str(), "");
+    EXPECT_THAT(world.callsOf({"LogOn"}),
+                ElementsAre(ScriptedCall{
+                    "LogOn", {"jo", "s3cret", "DemoCMS", "secWinAD", "True", "False"}}));
+    EXPECT_EQ(processes.ended, std::vector<std::uint64_t>{7});
+    EXPECT_TRUE(engineAsked.engine.empty());
+}
+
+TEST_F(BatchCommandTest, SelectedReportsRunInListOrder) {
+    EXPECT_EQ(run(jobArgs({"--report", "c.REP", "--report", "A.rep", "--format", "TXT"})), kExitOk);
+    EXPECT_THAT(world.callsOf({"OpenDocument", "ExportAsText"}),
+                ElementsAre(ScriptedCall{"OpenDocument", {source + "/A.rep"}},
+                            ScriptedCall{"ExportAsText", {target + "/A.txt"}},
+                            ScriptedCall{"OpenDocument", {source + "/c.REP"}},
+                            ScriptedCall{"ExportAsText", {target + "/c.txt"}}));
+}
+
+TEST_F(BatchCommandTest, SettingsReachTheJob) {
+    EXPECT_EQ(
+        run(jobArgs({"--report", "A.rep", "--format", "PDF", "--affix", "DateTime", "--affix-after",
+                     "--logon", "FreehandSQL", "--engine", "local", "--profile", "/prof"})),
+        kExitOk);
+    EXPECT_THAT(world.callsOf({"LogOn", "ExportPdf"}),
+                ElementsAre(ScriptedCall{"ExportPdf", {target + "/A_2007-09-06 14-05-09.pdf"}}));
+    EXPECT_THAT(outLines(), ::testing::Contains("Standalone mode"));
+    EXPECT_EQ(engineAsked.engine, "local");
+    EXPECT_EQ(engineAsked.profileFolder, "/prof");
+}
+
+TEST_F(BatchCommandTest, PromptsFillTheTableSilentlyAndAreApplied) {
+    world.addDocument(source + "/A.rep", {"A", {{"Region", "South", true}, {"Year", "1", true}}});
+    EXPECT_EQ(run(jobArgs({"--report", "A.rep", "--prompt", "Region=North"})), kExitOk);
+    EXPECT_THAT(outLines(),
+                ElementsAre(HasSubstr("Job started at"), "Universe login", "Logging to DemoCMS",
+                            "Login ok", "Processing: A.rep", "Open report file", "Setting prompts",
+                            "Set prompt Region to North", "Refreshing report",
+                            "Calling export routine", "Saving to " + target + "/A.xls",
+                            "Closing Business Objects", HasSubstr("Job finished at")));
+    EXPECT_EQ(world.lastValues(source + "/A.rep"),
+              (std::map<std::string, std::string>{{"Region", "North"}, {"Year", "1"}}));
+}
+
+TEST_F(BatchCommandTest, ExitStatusTellsHowTheJobEnded) {
+    world.addFailure({"RefreshDocument", "Query failed", 1000, std::nullopt, 2, 0});
+    EXPECT_EQ(run(jobArgs()), kExitSomeFailed);
+    EXPECT_THAT(outLines(), ::testing::Contains("Error while processing " + source + "/b.rep"));
+
+    world.failAlways("LogOn", "Wrong password");
+    EXPECT_EQ(run(jobArgs()), kExitCouldNotRun);
+    EXPECT_THAT(outLines(), ElementsAre(HasSubstr("Job started at"), "Universe login",
+                                        "Logging to DemoCMS", "Login failed"));
+}
+
+TEST_F(BatchCommandTest, NoReportApplicationEndsBeforeTheJob) {
+    factoryError = "The automation engine \"com\" is built on Windows only";
+    EXPECT_EQ(run(jobArgs({"--engine", "com"})), kExitCouldNotRun);
+    EXPECT_EQ(out.str(), "");
+    EXPECT_THAT(err.str(), HasSubstr("built on Windows only"));
+}
+
+TEST_F(BatchCommandTest, PasswordComesFromTheFirstLineOfItsFile) {
+    const std::string file = temp.write("pw.txt", "from file\r\nsecond\n");
+    EXPECT_EQ(run(jobArgs({"--report", "A.rep", "--password-file", file})), kExitOk);
+    ASSERT_EQ(world.callsOf({"LogOn"}).size(), 1u);
+    EXPECT_EQ(world.callsOf({"LogOn"})[0].args[1], "from file");
+    EXPECT_EQ(out.str().find("from file"), std::string::npos);
+}
+
+TEST_F(BatchCommandTest, BadUsageNamesTheCauseAndShowsTheUsage) {
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases{
+        {jobArgs({"--report", "B.rep"}), "\"B.rep\""},
+        {jobArgs({"--report", "d.rep"}), "\"d.rep\""},
+        {{"--source", source + "/missing"}, source + "/missing"},
+        {jobArgs({"--password-file", source + "/none.txt"}), source + "/none.txt"},
+        {{"--format", "Word"}, "Word"},
+    };
+    for (const auto& [args, mentions] : cases) {
+        EXPECT_EQ(run(args), kExitUsage) << mentions;
+        EXPECT_EQ(out.str(), "");
+        EXPECT_THAT(err.str(), HasSubstr(mentions));
+        EXPECT_THAT(err.str(), HasSubstr("--source DIR"));
+    }
+    EXPECT_TRUE(world.calls().empty());
+}
+
+TEST_F(BatchCommandTest, HelpAndVersionGoToStandardOutput) {
+    EXPECT_EQ(run({"--help"}), kExitOk);
+    EXPECT_THAT(out.str(), HasSubstr("--password-stdin"));
+    EXPECT_EQ(run({"--version"}), kExitOk);
+    EXPECT_THAT(out.str(), HasSubstr("vantrel-batch "));
+    EXPECT_EQ(err.str(), "");
+}
+
+} // namespace
+} // namespace vantrel::cli

@@ -1,0 +1,145 @@
+#include "cli/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+namespace vantrel::cli {
+namespace {
+
+using Kind = ParseOutcome::Kind;
+
+ParseOutcome parse(std::vector<std::string> args) {
+    return CommandLine().parse(args);
+}
+
+struct UsageCase {
+    std::vector<std::string> args;
+    const char* mentions; // a text the message must hold
+};
+
+const UsageCase kUsageCases[] = {
+    {{"--bogus"}, "--bogus"},
+    {{"--password", "secret"}, "--password"},
+    {{"stray"}, "stray"},
+    {{"--source"}, "--source"},
+    {{"--report"}, "--report"},
+    {{"--format", "Word"}, "Word"},
+    {{"--format", "pdf"}, "pdf"},
+    {{"--format", "PDF", "--format", "TXT"}, "--format"},
+    {{"--logon", "universe"}, "universe"},
+    {{"--affix", "Weekly"}, "Weekly"},
+    {{"--engine", "remote"}, "remote"},
+    {{"--prompt", "Region"}, "Region"},
+    {{"--prompt", "=North"}, "empty prompt name"},
+    {{"--password-stdin", "--password-file", "pw.txt"}, "--password"},
+    {{"--read-prompts", "--list-cms"}, "--"},
+};
+
+TEST(CommandLine, RefusesBadUsageNamingWhatIsWrong) {
+    for (const UsageCase& c : kUsageCases) {
+        const ParseOutcome outcome = parse(c.args);
+        const std::string joined = ::testing::PrintToString(c.args);
+        EXPECT_EQ(outcome.kind, Kind::BadUsage) << joined;
+        EXPECT_NE(outcome.text.find(c.mentions), std::string::npos)
+            << joined << ": " << outcome.text;
+    }
+}
+
+TEST(CommandLine, DefaultsAreTheWindowsDefaults) {
+    const ParseOutcome outcome = parse({});
+    ASSERT_EQ(outcome.kind, Kind::Run);
+    const CliOptions& o = outcome.options;
+    EXPECT_EQ(o.mode, CliMode::Job);
+    EXPECT_EQ(o.format, "Excel");
+    EXPECT_EQ(o.logon, "Universe");
+    EXPECT_TRUE(o.source.empty());
+    EXPECT_TRUE(o.target.empty());
+    EXPECT_TRUE(o.reports.empty());
+    EXPECT_TRUE(o.affixKind.empty());
+    EXPECT_FALSE(o.affixAfter);
+    EXPECT_FALSE(o.applyPrompts);
+    EXPECT_FALSE(o.passwordStdin);
+    EXPECT_FALSE(o.readerUser || o.readerSystem || o.readerPasswordFile);
+    EXPECT_TRUE(o.engine.empty());
+}
+
+TEST(CommandLine, TakesEveryOption) {
+    const ParseOutcome outcome = parse({"--source",
+                                        "/in",
+                                        "--report",
+                                        "B.rep",
+                                        "--report",
+                                        "A.rep",
+                                        "--target",
+                                        "/out",
+                                        "--format",
+                                        "TXT",
+                                        "--logon",
+                                        "FreehandSQL",
+                                        "--user",
+                                        "jo",
+                                        "--password-file",
+                                        "pw",
+                                        "--cms",
+                                        "DemoCMS",
+                                        "--affix",
+                                        "DateTime",
+                                        "--affix-after",
+                                        "--engine",
+                                        "local",
+                                        "--profile",
+                                        "/p",
+                                        "--reader-user",
+                                        "",
+                                        "--reader-system",
+                                        "Other"});
+    ASSERT_EQ(outcome.kind, Kind::Run) << outcome.text;
+    const CliOptions& o = outcome.options;
+    EXPECT_EQ(o.source, "/in");
+    EXPECT_EQ(o.reports, (std::vector<std::string>{"B.rep", "A.rep"}));
+    EXPECT_EQ(o.target, "/out");
+    EXPECT_EQ(o.format, "TXT");
+    EXPECT_EQ(o.logon, "FreehandSQL");
+    EXPECT_EQ(o.user, "jo");
+    EXPECT_EQ(o.passwordFile, "pw");
+    EXPECT_EQ(o.cms, "DemoCMS");
+    EXPECT_EQ(o.affixKind, "DateTime");
+    EXPECT_TRUE(o.affixAfter);
+    EXPECT_EQ(o.engine, "local");
+    EXPECT_EQ(o.profile, "/p");
+    EXPECT_EQ(o.readerUser, std::optional<std::string>(""));
+    EXPECT_EQ(o.readerSystem, std::optional<std::string>("Other"));
+    EXPECT_FALSE(o.readerPasswordFile);
+}
+
+TEST(CommandLine, PromptsSplitAtTheFirstEqualsAndTickApplyPrompts) {
+    const ParseOutcome outcome =
+        parse({"--prompt", "Enter region:=North=East", "--prompt", "Year=", "--prompt=B=2"});
+    ASSERT_EQ(outcome.kind, Kind::Run) << outcome.text;
+    EXPECT_EQ(
+        outcome.options.prompts,
+        (std::vector<PromptPreset>{{"Enter region:", "North=East"}, {"Year", ""}, {"B", "2"}}));
+    EXPECT_TRUE(outcome.options.applyPrompts);
+}
+
+TEST(CommandLine, ChoosesTheModes) {
+    EXPECT_EQ(parse({"--read-prompts"}).options.mode, CliMode::ReadPrompts);
+    EXPECT_EQ(parse({"--list-cms"}).options.mode, CliMode::ListCms);
+    EXPECT_TRUE(parse({"--apply-prompts"}).options.applyPrompts);
+    EXPECT_TRUE(parse({"--password-stdin"}).options.passwordStdin);
+}
+
+TEST(CommandLine, HelpAndVersion) {
+    const ParseOutcome help = parse({"--help"});
+    EXPECT_EQ(help.kind, Kind::Help);
+    for (const char* option :
+         {"--source", "--report", "--target", "--format", "--logon", "--user", "--password-stdin",
+          "--password-file", "--cms", "--affix", "--affix-after", "--prompt", "--apply-prompts",
+          "--read-prompts", "--list-cms", "--engine", "--profile"})
+        EXPECT_NE(help.text.find(option), std::string::npos) << option;
+    const ParseOutcome version = parse({"--version"});
+    EXPECT_EQ(version.kind, Kind::Version);
+    EXPECT_EQ(version.text.rfind("vantrel-batch ", 0), 0u) << version.text;
+}
+
+} // namespace
+} // namespace vantrel::cli
