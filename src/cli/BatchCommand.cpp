@@ -1,13 +1,17 @@
 #include "cli/BatchCommand.h"
 
 #include "batch/Job.h"
+#include "cli/CliPromptReaderSettings.h"
 #include "cli/CliRunSettings.h"
 #include "cli/CommandLine.h"
 #include "cli/ExitStatus.h"
 #include "cli/PasswordReader.h"
+#include "cli/StreamMessageSink.h"
 #include "cli/TerminalEchoOff.h"
 #include "cli/UsageError.h"
+#include "env/Cms.h"
 #include "log/StreamLog.h"
+#include "prompts/PromptWalk.h"
 #include "prompts/Prompts.h"
 
 namespace vantrel::cli {
@@ -57,11 +61,10 @@ int BatchCommand::run(const std::vector<std::string>& args) {
     try {
         switch (options.mode) {
         case CliMode::Job:
-            return runJob(options);
         case CliMode::ReadPrompts:
+            return runOnReports(options);
         case CliMode::ListCms:
-            m_env.err << "vantrel-batch: this mode is not built yet" << std::endl;
-            return kExitCouldNotRun;
+            return runListCms(options);
         }
     } catch (const UsageError& error) {
         return badUsage(error.what());
@@ -92,8 +95,15 @@ BatchCommand::createFactory(const CliOptions& options) {
     }
 }
 
-int BatchCommand::runJob(const CliOptions& options) {
+int BatchCommand::runOnReports(const CliOptions& options) {
     batch::RunSettingsValues settings = makeRunSettings(options, password(options));
+    CliPromptReaderSettings reader;
+    if (options.mode == CliMode::ReadPrompts) {
+        reader.user = options.readerUser.value_or("");
+        reader.system = options.readerSystem.value_or("");
+        if (options.readerPasswordFile)
+            reader.password = readPasswordFile(*options.readerPasswordFile);
+    }
     prompts::Prompts table;
     presetPrompts(table, options.prompts);
     const auto factory = createFactory(options);
@@ -102,9 +112,30 @@ int BatchCommand::runJob(const CliOptions& options) {
 
     log::StreamLog log(m_env.out);
     std::shared_ptr<reportapp::ReportApplication> BOApp;
+    if (options.mode == CliMode::ReadPrompts) {
+        prompts::PromptWalk walk(*factory, BOApp, reader, settings, settings, table,
+                                 m_env.processes, log);
+        walk.WalkThruFiles();
+        return walk.loginOutcome() == logon::LoginOutcome::NoApplication ? kExitCouldNotRun
+                                                                         : kExitOk;
+    }
     batch::Job job(batch::JobContext{settings, BOApp, table, m_env.clock, log}, *factory,
                    m_env.processes);
     return exitStatus(job.StartBO());
+}
+
+int BatchCommand::runListCms(const CliOptions& options) {
+    const auto factory = createFactory(options);
+    if (!factory)
+        return kExitCouldNotRun;
+    StreamMessageSink messages(m_env.err);
+    std::shared_ptr<reportapp::ReportApplication> BOApp;
+    const std::vector<std::string> entries =
+        env::ReadCMS(*factory, BOApp, m_env.connections, messages);
+    for (const std::string& entry : entries)
+        m_env.out << entry << '\n';
+    m_env.out << std::flush;
+    return BOApp ? kExitOk : kExitCouldNotRun;
 }
 
 } // namespace vantrel::cli

@@ -18,7 +18,9 @@ public:
     int run(const std::vector<std::string>& args);
 
 private:
-    int runJob(const CliOptions& options);
+    // The job, or the prompt reading walk: both run on the selected reports.
+    int runOnReports(const CliOptions& options);
+    int runListCms(const CliOptions& options);
     // The chosen engine's factory, or null after telling the user why there is none.
     std::unique_ptr<reportapp::ReportApplicationFactory> createFactory(const CliOptions& options);
     std::string password(const CliOptions& options);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "batch/Clock.h"
+#include "env/ConnectionFolder.h"
 #include "env/ProcessTable.h"
 #include "reportapp/Engines.h"
 #include "reportapp/ReportApplication.h"
@@ -23,6 +24,7 @@ struct CliEnvironment {
         makeFactory;
     env::ProcessTable& processes;
     batch::Clock& clock;
+    env::ConnectionFolder& connections; // for --list-cms
     // When true, a password typed on a terminal for --password-stdin is not echoed.
     bool hideTypedPassword = false;
 };

@@ -21,7 +21,14 @@ CLI::Validator promptPair() {
                 return "\"" + text + "\" has an empty prompt name";
             return {};
         },
-        "NAME=VALUE");
+        "");
+}
+
+// A check against a fixed list whose entries the option's type name already shows.
+CLI::Validator oneOf(std::vector<std::string> texts) {
+    CLI::Validator check = CLI::IsMember(std::move(texts));
+    check.description("");
+    return check;
 }
 
 } // namespace
@@ -52,10 +59,10 @@ CommandLine::CommandLine()
         ->type_name("DIR");
     app.add_option("--format", o.format, "Output format (default: Excel)")
         ->type_name("Excel|PDF|RTF|TXT")
-        ->check(CLI::IsMember({"Excel", "PDF", "RTF", "TXT"}));
+        ->check(oneOf({"Excel", "PDF", "RTF", "TXT"}));
     app.add_option("--logon", o.logon, "Logon type (default: Universe)")
         ->type_name("Universe|FreehandSQL")
-        ->check(CLI::IsMember({"Universe", "FreehandSQL"}));
+        ->check(oneOf({"Universe", "FreehandSQL"}));
     app.add_option("--user", o.user, "User name for the logon")->type_name("NAME");
     auto* passwordStdin = app.add_flag("--password-stdin", o.passwordStdin,
                                        "Read the password from the first line of standard input");
@@ -68,7 +75,7 @@ CommandLine::CommandLine()
                    "Add yesterday's date (Date) or the current moment (DateTime) to each "
                    "output file name")
         ->type_name("Date|DateTime")
-        ->check(CLI::IsMember({"Date", "DateTime"}));
+        ->check(oneOf({"Date", "DateTime"}));
     app.add_flag("--affix-after", o.affixAfter, "Put the affix after the name, not before it");
     app.add_option("--prompt", m_prompts,
                    "Answer the prompt NAME with VALUE (repeatable); ticks --apply-prompts")
@@ -95,7 +102,7 @@ CommandLine::CommandLine()
                    "Report application: local (embedded) or com (the desktop application); "
                    "default: com on Windows, local elsewhere")
         ->type_name("local|com")
-        ->check(CLI::IsMember({"local", "com"}));
+        ->check(oneOf({"local", "com"}));
     app.add_option("--profile", o.profile,
                    "Profile folder of the embedded engine (default: the home folder)")
         ->type_name("DIR");

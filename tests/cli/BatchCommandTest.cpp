@@ -3,6 +3,7 @@
 #include "TempFolder.h"
 #include "batch/GeneralDateText.h"
 #include "cli/ExitStatus.h"
+#include "env/Cms.h"
 #include "support/FakeProcessTable.h"
 #include "support/FixedClock.h"
 #include "support/ScriptedWorld.h"
@@ -15,10 +16,10 @@
 namespace vantrel::cli {
 namespace {
 
+using support::ScriptedCall;
+using support::ScriptedDocument;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
-using testing::ScriptedCall;
-using testing::ScriptedDocument;
 
 const batch::LocalDateTime kMoment{2007, 9, 6, 14, 5, 9};
 
@@ -29,6 +30,26 @@ std::vector<std::string> linesOf(const std::string& text) {
         lines.push_back(line);
     return lines;
 }
+
+// Connection files in memory, keyed by folder; a file without lines cannot be read.
+class MemoryConnectionFolder : public env::ConnectionFolder {
+public:
+    std::map<std::string, std::vector<std::string>> folders;
+    std::map<std::string, std::vector<std::string>> files;
+
+    std::vector<std::string> listFiles(const std::string& folder) override {
+        auto it = folders.find(folder);
+        if (it == folders.end())
+            throw std::runtime_error("no folder " + folder);
+        return it->second;
+    }
+    std::vector<std::string> readLines(const std::string& path) override {
+        auto it = files.find(path);
+        if (it == files.end())
+            throw std::runtime_error("cannot read " + path);
+        return it->second;
+    }
+};
 
 // vantrel-batch over the scripted report application, on a source folder of three reports
 // (listed A.rep, b.rep, c.REP), a text file and a folder that looks like a report.
@@ -57,10 +78,11 @@ protected:
                                        engineAsked = o;
                                        if (!factoryError.empty())
                                            throw std::invalid_argument(factoryError);
-                                       return std::make_unique<testing::ScriptedFactory>(world);
+                                       return std::make_unique<support::ScriptedFactory>(world);
                                    },
                                    processes,
                                    clock,
+                                   connections,
                                    false};
         return BatchCommand(environment).run(args);
     }
@@ -74,9 +96,10 @@ protected:
     TempFolder temp;
     std::string source;
     std::string target;
-    testing::ScriptedWorld world;
+    support::ScriptedWorld world;
     support::FakeProcessTable processes;
     support::FixedClock clock{kMoment};
+    MemoryConnectionFolder connections;
     std::string input;
     std::string factoryError;
     reportapp::EngineOptions engineAsked;
@@ -184,6 +207,47 @@ TEST_F(BatchCommandTest, BadUsageNamesTheCauseAndShowsTheUsage) {
         EXPECT_THAT(err.str(), HasSubstr("--source DIR"));
     }
     EXPECT_TRUE(world.calls().empty());
+}
+
+TEST_F(BatchCommandTest, ReadPromptsWalksTheSelectedReportsWithTheReadersLogon) {
+    world.addDocument(source + "/A.rep", {"A", {{"Region", "", true}, {"Total", "", false}}});
+    world.addDocument(source + "/b.rep", {"b", {{"Month", "", true}, {"Region", "", true}}});
+    world.addDocument(source + "/c.REP", {"c", {{"Never", "", true}}});
+    input = "job password\n";
+    const std::string readerPassword = temp.write("reader.txt", "reader password\n");
+    EXPECT_EQ(run(jobArgs({"--read-prompts", "--report", "b.rep", "--report", "A.rep", "--user",
+                           "jo", "--password-stdin", "--reader-system", "Other",
+                           "--reader-password-file", readerPassword})),
+              kExitOk)
+        << err.str();
+    EXPECT_THAT(outLines(), ElementsAre("Universe login", "Login ok", "Processing: A.rep",
+                                        "Reading prompt: Region", "Processing: b.rep",
+                                        "Reading prompt: Month", "Closing Business Objects"));
+    EXPECT_THAT(world.callsOf({"LogOn"}),
+                ElementsAre(ScriptedCall{
+                    "LogOn", {"jo", "reader password", "Other", "secWinAD", "True", "False"}}));
+    EXPECT_EQ(processes.ended, std::vector<std::uint64_t>{7});
+
+    world.failAlways("Create", "No report application is installed");
+    EXPECT_EQ(run(jobArgs({"--read-prompts"})), kExitCouldNotRun);
+    EXPECT_THAT(outLines(), ::testing::Contains("Login failed"));
+}
+
+TEST_F(BatchCommandTest, ListCmsPrintsOneLinePerConnectionFile) {
+    world.setApplicationVariable("USERPROFILE", "/prof");
+    const std::string folder = env::connectionFolderPath("/prof");
+    connections.folders[folder] = {folder + "b", folder + "a", folder + "broken", folder + "c"};
+    connections.files[folder + "a"] = {"x=1", "connection.common.config_name=DemoCMS"};
+    connections.files[folder + "b"] = {"connection.common.config_name=Zeta=2"};
+    connections.files[folder + "c"] = {"nothing here"};
+    EXPECT_EQ(run({"--list-cms"}), kExitOk);
+    EXPECT_THAT(outLines(), ElementsAre("Zeta", "DemoCMS", "", ""));
+    EXPECT_EQ(err.str(), "Error while reading CMS keys\n");
+
+    world.failAlways("Create", "No report application is installed");
+    EXPECT_EQ(run({"--list-cms"}), kExitCouldNotRun);
+    EXPECT_EQ(out.str(), "");
+    EXPECT_THAT(err.str(), HasSubstr("No report application is installed"));
 }
 
 TEST_F(BatchCommandTest, HelpAndVersionGoToStandardOutput) {
