@@ -1,5 +1,7 @@
 #include "reportapp/EnginePlatform.h"
 
+#include "reportapp/local/LocalApplicationFactory.h"
+
 #include <stdexcept>
 
 namespace vantrel::reportapp::platform {
@@ -8,8 +10,8 @@ std::string defaultEngine() {
     return "local";
 }
 
-std::unique_ptr<ReportApplicationFactory> makeLocalFactory(const std::string&) {
-    throw std::invalid_argument("The embedded engine \"local\" is not built yet");
+std::unique_ptr<ReportApplicationFactory> makeLocalFactory(const std::string& profileFolder) {
+    return std::make_unique<local::LocalApplicationFactory>(profileFolder);
 }
 
 std::unique_ptr<ReportApplicationFactory> makeComFactory() {
