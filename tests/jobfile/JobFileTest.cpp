@@ -1,0 +1,125 @@
+#include "jobfile/JobFile.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace vantrel::jobfile {
+namespace {
+
+using ::testing::HasSubstr;
+
+class JobFileTest : public ::testing::Test {
+protected:
+    JobFileTest()
+        : m_path((std::filesystem::temp_directory_path() /
+                  ("vantrel-job-" +
+                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                   ".toml"))
+                     .string()) {}
+    ~JobFileTest() override { std::filesystem::remove(m_path); }
+
+    void writeText(const std::string& text) { std::ofstream(m_path, std::ios::binary) << text; }
+    std::string errorOf(const std::string& text) {
+        writeText(text);
+        try {
+            JobFile::read(m_path);
+        } catch (const JobFileError& error) {
+            return error.what();
+        }
+        return "no error";
+    }
+
+    std::string m_path;
+};
+
+TEST_F(JobFileTest, ReadsEverySettingUnderItsOptionName) {
+    writeText(R"(source = "/data/reports"
+report = ["Sales.rep", "Stock.rep"]
+target = "/data/out"
+format = "PDF"
+logon = "FreehandSQL"
+user = "ann"
+cms = "CMS1"
+affix = "Date"
+affix-after = true
+apply-prompts = true
+password-file = "/etc/vantrel/pw"
+report-timeout = 300
+retries = 2
+summary-json = "/data/out/summary.json"
+
+[prompt]
+"Enter region:" = "North"
+Year = "2007"
+)");
+    const JobSettings s = JobFile::read(m_path);
+    EXPECT_EQ(s.source, "/data/reports");
+    EXPECT_EQ(s.report, (std::vector<std::string>{"Sales.rep", "Stock.rep"}));
+    EXPECT_EQ(s.format, "PDF");
+    EXPECT_EQ(s.logon, "FreehandSQL");
+    EXPECT_EQ(s.affixAfter, true);
+    EXPECT_EQ(s.applyPrompts, true);
+    EXPECT_EQ(s.passwordFile, "/etc/vantrel/pw");
+    EXPECT_EQ(s.reportTimeout, 300.0);
+    EXPECT_EQ(s.retries, 2);
+    ASSERT_EQ(s.prompt.size(), 2u);
+    EXPECT_EQ(s.prompt[0], (std::pair<std::string, std::string>{"Enter region:", "North"}));
+    EXPECT_FALSE(s.engine);
+}
+
+struct RefusedCase {
+    const char* text;
+    const char* message;
+};
+
+const RefusedCase kRefused[] = {
+    {"format = \"Word\"", "line 1, column 10: \"format\" must be one of Excel, PDF, RTF, TXT, "
+                          "not \"Word\""},
+    {"colour = \"red\"", "line 1, column 10: unknown key \"colour\""},
+    {"retries = \"two\"", "\"retries\" must be a whole number"},
+    {"affix-after = 1", "\"affix-after\" must be true or false"},
+    {"report = \"Sales.rep\"", "\"report\" must be an array of strings"},
+    {"report-timeout = 0", "\"report-timeout\" must be more than 0 seconds"},
+    {"[prompt]\nRegion = 3", "line 2, column 10: prompt \"Region\" must have a string value"},
+    {"password = \"s3cret\"", "key \"password\" would store a password"},
+    {"reader-password = \"s3cret\"", "key \"reader-password\" would store a password"},
+    {"source = \"/x\"\nsource = \"/y\"", "line 2"},
+    {"format = ", "line 1, column 10"},
+};
+
+TEST_F(JobFileTest, RefusesWhatAJobMayNotHoldNamingTheFileAndTheKey) {
+    for (const RefusedCase& c : kRefused) {
+        const std::string message = errorOf(c.text);
+        EXPECT_THAT(message, HasSubstr("Cannot use job file \"" + m_path + "\"")) << c.text;
+        EXPECT_THAT(message, HasSubstr(c.message)) << c.text;
+    }
+    EXPECT_THAT(errorOf("password = \"s3cret\""), ::testing::Not(HasSubstr("s3cret")));
+}
+
+TEST_F(JobFileTest, WritesWhatItReadsBack) {
+    JobSettings settings;
+    settings.source = "/data/reports";
+    settings.report = std::vector<std::string>{"Sales.rep"};
+    settings.format = "RTF";
+    settings.affix = "DateTime";
+    settings.affixAfter = false;
+    settings.reportTimeout = 1.5;
+    settings.retries = 1;
+    settings.prompt = {{"Enter region:", "North \"East\""}};
+
+    JobFile::write(m_path, settings);
+
+    EXPECT_EQ(JobFile::read(m_path), settings);
+    EXPECT_THROW(JobFile::write("/nonexistent-folder/job.toml", settings), JobFileError);
+    EXPECT_THAT(errorOf(""), "no error");
+}
+
+TEST_F(JobFileTest, AMissingFileSaysSo) {
+    EXPECT_THROW(JobFile::read(m_path + ".absent"), JobFileError);
+}
+
+} // namespace
+} // namespace vantrel::jobfile
