@@ -67,8 +67,26 @@ bool isNumber(const Cell& cell) {
 } // namespace
 
 void RtfExporter::appendText(std::string& out, std::string_view utf8) {
+    // Each run of \uN? escapes stands in a group of its own, so that readers which skip
+    // the rest of a word after the fallback character keep the text that follows.
+    bool inEscapes = false;
     for (std::size_t at = 0; at < utf8.size();) {
         const char32_t code = decode(utf8, at);
+        if (code >= 0x80) {
+            if (!inEscapes)
+                out += '{';
+            inEscapes = true;
+            if (code <= 0xFFFF) {
+                appendUnit(out, code);
+            } else {
+                appendUnit(out, 0xD800 + ((code - 0x10000) >> 10));
+                appendUnit(out, 0xDC00 + ((code - 0x10000) & 0x3FF));
+            }
+            continue;
+        }
+        if (inEscapes)
+            out += '}';
+        inEscapes = false;
         switch (code) {
         case '\\':
             out += "\\\\";
@@ -90,18 +108,11 @@ void RtfExporter::appendText(std::string& out, std::string_view utf8) {
             out += "\\line ";
             break;
         default:
-            if (code < 0x20 || code == 0x7F)
-                out += ' ';
-            else if (code < 0x80)
-                out += static_cast<char>(code);
-            else if (code <= 0xFFFF)
-                appendUnit(out, code);
-            else {
-                appendUnit(out, 0xD800 + ((code - 0x10000) >> 10));
-                appendUnit(out, 0xDC00 + ((code - 0x10000) & 0x3FF));
-            }
+            out += code < 0x20 || code == 0x7F ? ' ' : static_cast<char>(code);
         }
     }
+    if (inEscapes)
+        out += '}';
 }
 
 void RtfExporter::write(const ExportContent& content, const std::string& path) {
