@@ -17,6 +17,11 @@ using namespace vantrel::reportapp::local;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
+// Fontconfig keeps caches for the life of the process, which LeakSanitizer would report.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+
 namespace {
 
 class TableRows : public ResultRows {

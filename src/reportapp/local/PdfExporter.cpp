@@ -12,6 +12,8 @@
 #include <numeric>
 #include <stdexcept>
 #include <system_error>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace vantrel::reportapp::local {
 namespace {
@@ -30,6 +32,9 @@ constexpr double kMinColumnWidth = 16.0;
 // not turn the page on its own.
 constexpr double kOrientationWidthCap = 160.0;
 constexpr std::size_t kSampleRows = 200;
+// Laying out a cell's text is the main cost, so columns whose values repeat keep the layouts
+// of recent values; the limit bounds the memory this takes.
+constexpr std::size_t kCachedLayouts = 512;
 constexpr int kTitleLines = 3;
 constexpr int kPromptLines = 3;
 constexpr const char* kTitleFont = "DejaVu Sans,sans-serif Bold 16";
@@ -109,6 +114,8 @@ struct Column {
     double natural = 0.0;
     bool numeric = false;
     bool clip = false;
+    bool repeats = false;
+    std::unordered_map<std::string, LayoutPtr> recent;
 };
 
 // A heading line (the title, a prompt) with the page and height at which it is drawn.
@@ -136,6 +143,7 @@ private:
     void placeBlocks();
     void endPage();
     void drawHeader();
+    void shadeRows();
     void drawRow(const std::vector<Cell>& cells);
     void drawCell(Column& column, const Cell& cell, double baseline);
 
@@ -163,6 +171,7 @@ private:
     int m_tablePage = 0;
     double m_tableY = 0.0;
     std::uint64_t m_pageCount = 1;
+    std::uint64_t m_rowCount = 0;
     std::uint64_t m_rowIndex = 0;
 };
 
@@ -276,7 +285,8 @@ void PdfWriter::start() {
         std::max(0.0, std::floor((m_bottom - m_tableY - m_headerHeight) / m_rowHeight)));
     auto pageRows = static_cast<std::uint64_t>(
         std::max(1.0, std::floor((m_bottom - top - m_headerHeight) / m_rowHeight)));
-    std::uint64_t rows = std::max<std::uint64_t>(m_content.rows.rowCount(), m_sample.size());
+    m_rowCount = std::max<std::uint64_t>(m_content.rows.rowCount(), m_sample.size());
+    std::uint64_t rows = m_rowCount;
     m_pageCount = static_cast<std::uint64_t>(m_tablePage) + 1;
     if (rows > firstRows) {
         m_pageCount += (rows - firstRows + pageRows - 1) / pageRows;
@@ -309,6 +319,7 @@ void PdfWriter::sizeColumns() {
         column.natural = toPoints(width);
     }
     std::vector<bool> typed(m_columns.size(), false);
+    std::vector<std::unordered_set<std::string>> distinct(m_columns.size());
     for (const std::vector<Cell>& cells : m_sample) {
         for (std::size_t i = 0; i < cells.size() && i < m_columns.size(); ++i) {
             Column& column = m_columns[i];
@@ -319,6 +330,7 @@ void PdfWriter::sizeColumns() {
             if (cells[i].text.empty()) {
                 continue;
             }
+            distinct[i].insert(cells[i].text);
             toDisplayText(cells[i].text, m_text);
             pango_layout_set_text(column.body.get(), m_text.data(),
                                   static_cast<int>(m_text.size()));
@@ -354,7 +366,9 @@ void PdfWriter::sizeColumns() {
     }
 
     double x = kMargin;
-    for (Column& column : m_columns) {
+    for (std::size_t i = 0; i < m_columns.size(); ++i) {
+        Column& column = m_columns[i];
+        column.repeats = distinct[i].size() * 2 <= m_sample.size();
         column.x = x;
         x += column.width;
         column.clip = column.width < kMinColumnWidth;
@@ -477,6 +491,21 @@ void PdfWriter::drawHeader() {
     cairo_move_to(cr, kMargin, m_y);
     cairo_line_to(cr, kMargin + m_tableWidth, m_y);
     cairo_stroke(cr);
+    shadeRows();
+}
+
+// Shades every other row of the page in one fill, which costs far less than one per row.
+void PdfWriter::shadeRows() {
+    cairo_t* cr = m_cr.get();
+    auto fit = static_cast<std::uint64_t>(std::max(0.0, (m_bottom - m_y) / m_rowHeight));
+    std::uint64_t last = std::min(m_rowCount, m_rowIndex + fit);
+    for (std::uint64_t row = m_rowIndex | 1; row < last; row += 2) {
+        cairo_rectangle(cr, kMargin, m_y + static_cast<double>(row - m_rowIndex) * m_rowHeight,
+                        m_tableWidth, m_rowHeight);
+    }
+    cairo_set_source_rgb(cr, 0.95, 0.95, 0.95);
+    cairo_fill(cr);
+    cairo_set_source_rgb(cr, 0.0, 0.0, 0.0);
 }
 
 void PdfWriter::drawRow(const std::vector<Cell>& cells) {
@@ -485,13 +514,6 @@ void PdfWriter::drawRow(const std::vector<Cell>& cells) {
         ++m_page;
         m_y = kMargin;
         drawHeader();
-    }
-    cairo_t* cr = m_cr.get();
-    if (m_rowIndex % 2 == 1) {
-        cairo_set_source_rgb(cr, 0.95, 0.95, 0.95);
-        cairo_rectangle(cr, kMargin, m_y, m_tableWidth, m_rowHeight);
-        cairo_fill(cr);
-        cairo_set_source_rgb(cr, 0.0, 0.0, 0.0);
     }
     double baseline = m_y + kRowPadding + m_ascent;
     for (std::size_t i = 0; i < cells.size() && i < m_columns.size(); ++i) {
@@ -506,9 +528,25 @@ void PdfWriter::drawCell(Column& column, const Cell& cell, double baseline) {
         return;
     }
     PangoLayout* layout = column.body.get();
+    PangoAlignment alignment = isNumber(cell) ? PANGO_ALIGN_RIGHT : PANGO_ALIGN_LEFT;
     toDisplayText(cell.text, m_text);
-    pango_layout_set_text(layout, m_text.data(), static_cast<int>(m_text.size()));
-    pango_layout_set_alignment(layout, isNumber(cell) ? PANGO_ALIGN_RIGHT : PANGO_ALIGN_LEFT);
+    if (column.repeats) {
+        m_text += alignment == PANGO_ALIGN_RIGHT ? 'r' : 'l';
+        auto found = column.recent.find(m_text);
+        if (found == column.recent.end()) {
+            if (column.recent.size() == kCachedLayouts) {
+                column.recent.clear();
+            }
+            LayoutPtr copy(pango_layout_copy(layout));
+            pango_layout_set_text(copy.get(), m_text.data(), static_cast<int>(m_text.size() - 1));
+            pango_layout_set_alignment(copy.get(), alignment);
+            found = column.recent.emplace(m_text, std::move(copy)).first;
+        }
+        layout = found->second.get();
+    } else {
+        pango_layout_set_text(layout, m_text.data(), static_cast<int>(m_text.size()));
+        pango_layout_set_alignment(layout, alignment);
+    }
     cairo_t* cr = m_cr.get();
     if (column.clip) {
         cairo_save(cr);
