@@ -9,7 +9,7 @@ packages=(
   libsqlite3-dev sqlite3 libtomlplusplus-dev libcli11-dev libfmt-dev
   libcairo2-dev libpango1.0-dev libgsf-1-dev
   qt6-base-dev qtkeychain-qt6-dev libsecret-1-dev
-  poppler-utils catdoc unrtf fonts-dejavu-core fonts-wqy-microhei
+  poppler-utils catdoc unrtf fonts-dejavu-core fonts-wqy-microhei python3-xlrd
   clang libclang-rt-14-dev clang-format
   mingw-w64 g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine wine64
   "$@"

@@ -1,11 +1,210 @@
 #include "reportapp/local/XlsExporter.h"
 
+#include "reportapp/ReportError.h"
+#include "reportapp/local/BiffBuffer.h"
+#include "reportapp/local/OleWorkbookStream.h"
+#include "reportapp/local/SpillFile.h"
+#include "reportapp/local/XlsSheetCells.h"
+#include "reportapp/local/XlsSheetNames.h"
+#include "reportapp/local/XlsStringTable.h"
+
 #include <stdexcept>
 
 namespace vantrel::reportapp::local {
 
-void XlsExporter::write(const ExportContent&, const std::string& path) {
-    throw std::runtime_error("Cannot write \"" + path + "\": this export is not built yet");
+namespace {
+
+// Record types of BIFF8.
+constexpr std::uint16_t kBof = 0x0809;
+constexpr std::uint16_t kEof = 0x000A;
+constexpr std::uint16_t kCodepage = 0x0042;
+constexpr std::uint16_t kDateMode = 0x0022;
+constexpr std::uint16_t kWindow1 = 0x003D;
+constexpr std::uint16_t kFont = 0x0031;
+constexpr std::uint16_t kXf = 0x00E0;
+constexpr std::uint16_t kStyle = 0x0293;
+constexpr std::uint16_t kBoundSheet = 0x0085;
+constexpr std::uint16_t kDimensions = 0x0200;
+constexpr std::uint16_t kWindow2 = 0x023E;
+
+constexpr std::size_t kColumnsPerSheet = 256;
+constexpr std::uint16_t kUtf16Codepage = 1200;
+
+void bof(BiffBuffer& out, std::uint16_t kind) {
+    out.beginRecord(kBof);
+    out.u16(0x0600); // BIFF8
+    out.u16(kind);
+    out.u16(0x0DBB); // build and year of the format's first writer
+    out.u16(0x07CC);
+    out.u32(0x00000000);
+    out.u32(0x00000006);
+    out.endRecord();
+}
+
+void shortText(BiffBuffer& out, std::u16string_view text) {
+    const bool compressed = BiffBuffer::fitsCompressed(text);
+    out.u8(static_cast<std::uint8_t>(text.size()));
+    out.u8(compressed ? 0x00 : 0x01);
+    out.characters(text, compressed);
+}
+
+// Fonts 0 to 3 are the defaults every reader expects; index 4 does not exist in BIFF,
+// so the bold font is one of the four.
+void fonts(BiffBuffer& out) {
+    for (int index = 0; index < 4; ++index) {
+        out.beginRecord(kFont);
+        const bool bold = index == 1;
+        out.u16(200);          // 10 points in twips
+        out.u16(bold ? 1 : 0); // readers of older versions look at this bit
+        out.u16(0x7FFF);       // the window's text colour
+        out.u16(bold ? 700 : 400);
+        out.u16(0);
+        out.u8(0);
+        out.u8(2); // swiss family
+        out.u8(0);
+        out.u8(0);
+        shortText(out, u"Arial");
+        out.endRecord();
+    }
+}
+
+void xf(BiffBuffer& out, std::uint16_t font, bool style, std::uint8_t usedAttributes) {
+    out.beginRecord(kXf);
+    out.u16(font);
+    out.u16(0);                       // General
+    out.u16(style ? 0xFFF5 : 0x0001); // locked; a style XF has no parent
+    out.u8(0x20);                     // aligned to the bottom
+    out.u8(0);
+    out.u8(0);
+    out.u8(usedAttributes);
+    out.u32(0);
+    out.u32(0);
+    out.u16(0x20C0); // automatic pattern colours
+    out.endRecord();
+}
+
+void styles(BiffBuffer& out) {
+    for (int index = 0; index < 15; ++index) {
+        xf(out, 0, true, index == 0 ? 0x00 : 0xF4);
+    }
+    xf(out, 0, false, 0xF8); // XlsSheetCells::kCellXf
+    xf(out, 1, false, 0xF8); // XlsSheetCells::kHeaderXf, in bold
+    out.beginRecord(kStyle);
+    out.u16(0x8000); // built-in style on XF 0
+    out.u8(0);       // Normal
+    out.u8(0xFF);
+    out.endRecord();
+}
+
+void globalsHead(BiffBuffer& out) {
+    bof(out, 0x0005);
+    out.beginRecord(kCodepage);
+    out.u16(kUtf16Codepage);
+    out.endRecord();
+    out.beginRecord(kDateMode);
+    out.u16(0);
+    out.endRecord();
+    out.beginRecord(kWindow1);
+    out.u16(0);
+    out.u16(0);
+    out.u16(0x4000);
+    out.u16(0x2000);
+    out.u16(0x0038); // scroll bars and sheet tabs shown
+    out.u16(0);      // first sheet active
+    out.u16(0);
+    out.u16(1);
+    out.u16(600);
+    out.endRecord();
+    fonts(out);
+    styles(out);
+}
+
+void sheetHead(BiffBuffer& out, const XlsSheetCells::Part& part, std::size_t columns, bool first) {
+    bof(out, 0x0010);
+    out.beginRecord(kDimensions);
+    out.u32(0);
+    out.u32(part.rows);
+    out.u16(0);
+    out.u16(static_cast<std::uint16_t>(columns));
+    out.u16(0);
+    out.endRecord();
+    out.beginRecord(kWindow2);
+    out.u16(first ? 0x06B6 : 0x00B6); // grid, headings, zeros; the first one selected
+    out.u16(0);
+    out.u16(0);
+    out.u16(0x40);
+    out.u16(0);
+    out.u16(0);
+    out.u16(0);
+    out.u32(0);
+    out.endRecord();
+}
+
+void writeWorkbook(const ExportContent& content, const std::string& path) {
+    const std::vector<std::string>& columns = content.rows.columns();
+    if (columns.size() > kColumnsPerSheet) {
+        throw std::runtime_error("the rows have " + std::to_string(columns.size()) +
+                                 " columns and a sheet holds " + std::to_string(kColumnsPerSheet));
+    }
+    OleWorkbookStream stream(path);
+    XlsStringTable strings;
+    XlsSheetCells cells(strings, columns);
+    content.rows.forEachRow([&cells](const std::vector<Cell>& row) { cells.addRow(row); });
+    const std::vector<XlsSheetCells::Part> parts = cells.finish();
+    strings.finish();
+
+    BiffBuffer globals;
+    globalsHead(globals);
+    XlsSheetNames names(content.documentName);
+    std::vector<std::size_t> offsetFields;
+    for (std::size_t sheet = 0; sheet < parts.size(); ++sheet) {
+        globals.beginRecord(kBoundSheet);
+        offsetFields.push_back(globals.size());
+        globals.u32(0); // filled in below, once the globals' size is known
+        globals.u8(0);  // visible
+        globals.u8(0);  // worksheet
+        shortText(globals, names.next());
+        globals.endRecord();
+    }
+    BiffBuffer eof;
+    eof.emptyRecord(kEof);
+
+    std::vector<BiffBuffer> heads(parts.size());
+    std::uint64_t offset = globals.size() + strings.byteSize() + eof.size();
+    for (std::size_t sheet = 0; sheet < parts.size(); ++sheet) {
+        sheetHead(heads[sheet], parts[sheet], columns.size(), sheet == 0);
+        if (offset > UINT32_MAX) {
+            throw std::runtime_error("the rows need more than the 4 GB a workbook holds");
+        }
+        globals.patchU32(offsetFields[sheet], static_cast<std::uint32_t>(offset));
+        offset += heads[sheet].size() + parts[sheet].cellBytes + eof.size();
+    }
+
+    const SpillFile::Sink sink = [&stream](const std::uint8_t* data, std::size_t size) {
+        stream.write(data, size);
+    };
+    sink(globals.data(), globals.size());
+    strings.writeTo(sink);
+    sink(eof.data(), eof.size());
+    cells.spill().rewind();
+    for (std::size_t sheet = 0; sheet < parts.size(); ++sheet) {
+        sink(heads[sheet].data(), heads[sheet].size());
+        cells.spill().copyNext(parts[sheet].cellBytes, sink);
+        sink(eof.data(), eof.size());
+    }
+    stream.close();
+}
+
+} // namespace
+
+void XlsExporter::write(const ExportContent& content, const std::string& path) {
+    try {
+        writeWorkbook(content, path);
+    } catch (const ReportError&) {
+        throw; // the rows' own failure, told by their source
+    } catch (const std::runtime_error& error) {
+        throw std::runtime_error("Cannot write \"" + path + "\": " + error.what());
+    }
 }
 
 } // namespace vantrel::reportapp::local

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <gsf/gsf-fwd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vantrel::reportapp::local {
+
+// The "Workbook" stream of an OLE2 compound file at a path, with libgsf writing the
+// container; the file takes its place only when close succeeds, and a stream destroyed
+// unclosed is discarded.
+class OleWorkbookStream {
+public:
+    explicit OleWorkbookStream(const std::string& path);
+    ~OleWorkbookStream();
+    OleWorkbookStream(const OleWorkbookStream&) = delete;
+    OleWorkbookStream& operator=(const OleWorkbookStream&) = delete;
+
+    void write(const std::uint8_t* data, std::size_t size);
+    void close();
+
+private:
+    struct Unref {
+        void operator()(void* object) const;
+    };
+    void flush();
+    void abandon();
+    std::string describe(const char* what) const;
+    [[noreturn]] void fail(const char* what) const;
+
+    std::unique_ptr<GsfOutput, Unref> m_sink;
+    std::unique_ptr<GsfOutfile, Unref> m_file;
+    std::unique_ptr<GsfOutput, Unref> m_stream;
+    std::vector<std::uint8_t> m_pending;
+    bool m_closed = false;
+};
+
+} // namespace vantrel::reportapp::local

@@ -1,0 +1,130 @@
+#include "reportapp/local/XlsStringTable.h"
+
+#include "reportapp/local/BiffBuffer.h"
+#include "reportapp/local/XlsText.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace vantrel::reportapp::local {
+
+namespace {
+
+constexpr std::uint16_t kSst = 0x00FC;
+constexpr std::uint16_t kContinue = 0x003C;
+constexpr std::size_t kMaxRecordBody = 8224;
+constexpr std::size_t kStringHeader = 3; // character count and option flags
+constexpr std::size_t kCountsSize = 8;   // uses and unique texts, ahead of the texts
+// What a map entry costs beyond its text: the node, the string object, the bucket.
+constexpr std::size_t kEntryOverhead = 96;
+
+void put16(std::vector<std::uint8_t>& out, std::uint16_t value) {
+    out.push_back(static_cast<std::uint8_t>(value & 0xFF));
+    out.push_back(static_cast<std::uint8_t>(value >> 8));
+}
+
+void put32At(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) {
+        out[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (8 * i));
+    }
+}
+
+} // namespace
+
+XlsStringTable::XlsStringTable(std::size_t dedupeBudgetBytes) : m_budget(dedupeBudgetBytes) {
+    m_record.reserve(kMaxRecordBody);
+    m_record.resize(kCountsSize);
+}
+
+std::uint32_t XlsStringTable::add(const std::string& utf8) {
+    if (m_uses == UINT32_MAX || m_unique == UINT32_MAX) {
+        throw std::runtime_error("more texts than a workbook can count");
+    }
+    ++m_uses;
+    if (const auto found = m_seen.find(utf8); found != m_seen.end()) {
+        return found->second;
+    }
+    const std::uint32_t index = m_unique++;
+    append(toXlsText(utf8, kMaxTextUnits));
+    const std::size_t cost = utf8.size() + kEntryOverhead;
+    if (m_seenBytes + cost <= m_budget) {
+        m_seen.emplace(utf8, index);
+        m_seenBytes += cost;
+    }
+    return index;
+}
+
+std::size_t XlsStringTable::room() const {
+    return kMaxRecordBody - m_record.size();
+}
+
+void XlsStringTable::flushRecord() {
+    if (m_inFirst) {
+        m_first = std::move(m_record);
+        m_inFirst = false;
+    } else {
+        std::vector<std::uint8_t> header;
+        put16(header, kContinue);
+        put16(header, static_cast<std::uint16_t>(m_record.size()));
+        m_continued.append(header.data(), header.size());
+        m_continued.append(m_record.data(), m_record.size());
+    }
+    m_record.clear();
+    m_record.reserve(kMaxRecordBody);
+}
+
+// A text's header never splits; its characters may, and each CONTINUE record that
+// carries on a text starts with the text's option flags again.
+void XlsStringTable::append(std::u16string_view text) {
+    const bool compressed = BiffBuffer::fitsCompressed(text);
+    const std::size_t unit = compressed ? 1 : 2;
+    const std::uint8_t flags = compressed ? 0x00 : 0x01;
+    if (room() < kStringHeader + (text.empty() ? 0 : unit)) {
+        flushRecord();
+    }
+    put16(m_record, static_cast<std::uint16_t>(text.size()));
+    m_record.push_back(flags);
+    while (!text.empty()) {
+        std::size_t fits = std::min(text.size(), room() / unit);
+        // Readers decode each record's part on its own, so a surrogate pair stays whole.
+        if (fits < text.size() && fits > 0 && isHighSurrogate(text[fits - 1])) {
+            --fits;
+        }
+        if (fits == 0) {
+            flushRecord();
+            m_record.push_back(flags);
+            continue;
+        }
+        for (const char16_t c : text.substr(0, fits)) {
+            m_record.push_back(static_cast<std::uint8_t>(c & 0xFF));
+            if (!compressed) {
+                m_record.push_back(static_cast<std::uint8_t>(c >> 8));
+            }
+        }
+        text.remove_prefix(fits);
+    }
+}
+
+void XlsStringTable::finish() {
+    if (m_inFirst || !m_record.empty()) {
+        flushRecord();
+    }
+    put32At(m_first, 0, m_uses);
+    put32At(m_first, 4, m_unique);
+}
+
+std::uint64_t XlsStringTable::byteSize() const {
+    return 4 + m_first.size() + m_continued.size();
+}
+
+void XlsStringTable::writeTo(const SpillFile::Sink& sink) {
+    std::vector<std::uint8_t> header;
+    put16(header, kSst);
+    put16(header, static_cast<std::uint16_t>(m_first.size()));
+    sink(header.data(), header.size());
+    sink(m_first.data(), m_first.size());
+    m_continued.rewind();
+    m_continued.copyNext(m_continued.size(), sink);
+}
+
+} // namespace vantrel::reportapp::local
