@@ -19,13 +19,12 @@ PromptLookup Prompts::CheckPromptList(const std::string& strToAdd) const {
 }
 
 bool Prompts::AddToList(const std::string& strToAdd, log::ActivityLog& log) {
-    std::unique_lock lock(m_mutex);
+    // One lock over lookup, line and store, so two readers cannot take the same entry.
+    std::lock_guard lock(m_mutex);
     const PromptLookup found = lookupLocked(strToAdd);
     if (found.kind != PromptLookup::Kind::Position)
         return false;
-    lock.unlock();
     log.AddToLog("Reading prompt: " + strToAdd);
-    lock.lock();
     m_entries[found.position - 1].Name = strToAdd;
     return true;
 }
