@@ -1,6 +1,9 @@
 #include "EngineFixture.h"
 
 #include "reportapp/local/AtomicFile.h"
+#include "reportapp/local/ResultTable.h"
+#include "reportapp/local/RtfExporter.h"
+#include "reportapp/local/TxtExporter.h"
 
 #include <gmock/gmock.h>
 
@@ -33,6 +36,24 @@ TEST_F(AtomicFileTest, CommitReplacesTheTarget) {
     file.commit();
     EXPECT_EQ(read("out/Sales.txt"), "new");
     EXPECT_THAT(filesIn("out"), ElementsAre("Sales.txt"));
+}
+
+TEST(OutputFile, AWriteErrorFoundOnlyAtCloseStillFailsTheExport) {
+    if (!std::filesystem::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full";
+    reportapp::local::ResultTable rows({"region"});
+    const reportapp::local::ExportContent content{"Sales", "Sales", {}, rows};
+    reportapp::local::TxtExporter txt;
+    reportapp::local::RtfExporter rtf;
+    reportapp::local::DocumentExporter* const exporters[] = {&txt, &rtf};
+    for (reportapp::local::DocumentExporter* exporter : exporters) {
+        try {
+            exporter->write(content, "/dev/full");
+            ADD_FAILURE() << "no error";
+        } catch (const std::runtime_error& error) {
+            EXPECT_STREQ(error.what(), "Cannot write \"/dev/full\": No space left on device");
+        }
+    }
 }
 
 } // namespace

@@ -62,8 +62,8 @@ struct LoaderCase {
 const LoaderCase kLoaderCases[] = {
     {"database = 'a.db'\nquery = 'SELECT 1'\nname \"x\"\n",
      "line 3, column 6: expected '=', saw '\"'"},
-    {"query = 'SELECT 1'\n", "line 1, column 1: the key \"database\" is missing"},
-    {"database = 'a.db'\n", "line 1, column 1: the key \"query\" is missing"},
+    {"query = 'SELECT 1'\n", "the key \"database\" is missing"},
+    {"database = 'a.db'\n", "the key \"query\" is missing"},
     {"database = 'a.db'\nquery = 3\n",
      "line 2, column 9: \"query\" must be a string, not an integer"},
     {"database = 'a.db'\nquery = 'SELECT 1'\ntitel = 'x'\n",

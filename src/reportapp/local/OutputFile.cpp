@@ -10,21 +10,22 @@ OutputFile::OutputFile(std::string path) : m_path(std::move(path)) {
     m_file.reset(std::fopen(m_path.c_str(), "wb"));
     if (!m_file)
         fail();
-    std::setvbuf(m_file.get(), nullptr, _IOFBF, 1 << 16);
+    std::setvbuf(m_file.get(), nullptr, _IONBF, 0);
+    m_buffer.reserve(kFlushSize + 4096);
+}
+
+void OutputFile::flush() {
+    if (!m_buffer.empty() &&
+        std::fwrite(m_buffer.data(), 1, m_buffer.size(), m_file.get()) != m_buffer.size())
+        fail();
+    m_buffer.clear();
 }
 
 void OutputFile::close() {
-    std::FILE* file = m_file.release();
-    if (!file)
+    if (!m_file)
         return;
-    const bool flushed = std::fflush(file) == 0;
-    const int savedErrno = errno;
-    const bool closed = std::fclose(file) == 0;
-    if (!flushed) {
-        errno = savedErrno;
-        fail();
-    }
-    if (!closed)
+    flush();
+    if (std::fclose(m_file.release()) != 0)
         fail();
 }
 

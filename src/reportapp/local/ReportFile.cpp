@@ -4,7 +4,6 @@
 
 #include <toml++/toml.h>
 
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -87,11 +86,14 @@ std::optional<T> field(const toml::table& table, const std::string& key, const c
                   node->source());
 }
 
+// A string field that must be there; a missing one is placed at its table's header, which
+// the top-level table has none of.
 std::string requiredString(const toml::table& table, const std::string& key,
-                           const std::string& where) {
+                           const std::string& where, bool topLevel = false) {
     if (auto value = field<std::string>(table, key, "a string", where))
         return *value;
-    throw Problem("the key \"" + key + "\"" + where + " is missing", table.source());
+    throw Problem("the key \"" + key + "\"" + where + " is missing",
+                  topLevel ? toml::source_region{} : table.source());
 }
 
 void rejectUnknownKeys(const toml::table& table, const std::set<std::string>& known,
@@ -116,7 +118,8 @@ bool isIdentifier(const std::string& text) {
     if (text.empty())
         return false;
     for (unsigned char c : text)
-        if (!(std::isalnum(c) || c == '_' || c >= 0x80))
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+              c == '_' || c >= 0x80))
             return false;
     return true;
 }
@@ -141,11 +144,11 @@ ReportFile ReportFile::load(const std::string& path) {
             field<std::string>(root, "name", "a string", "").value_or(file.stem().string());
         if (report.m_name.empty())
             throw Problem("\"name\" must not be empty", root.get("name")->source());
-        const std::string database = requiredString(root, "database", "");
+        const std::string database = requiredString(root, "database", "", true);
         if (database.empty())
             throw Problem("\"database\" must not be empty", root.get("database")->source());
         report.m_database = (file.parent_path() / database).string();
-        report.m_query = requiredString(root, "query", "");
+        report.m_query = requiredString(root, "query", "", true);
         report.m_title = field<std::string>(root, "title", "a string", "");
 
         if (const toml::node* node = root.get("variables")) {

@@ -6,7 +6,9 @@ namespace vantrel::reportapp::local {
 
 SqliteConnection::SqliteConnection(const std::string& path, int flags) {
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
+    // Each connection serves one thread (sqlite3_interrupt needs no lock), so SQLite's own
+    // locking would only cost time.
+    const int rc = sqlite3_open_v2(path.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     m_db.reset(db);
     if (rc != SQLITE_OK)
         throw std::runtime_error(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));

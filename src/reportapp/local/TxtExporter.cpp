@@ -7,16 +7,15 @@ namespace {
 
 void writeField(OutputFile& out, const std::string& text) {
     std::size_t start = 0;
-    for (;;) {
-        const std::size_t stop = text.find_first_of("\t\r\n", start);
-        if (stop == std::string::npos) {
-            out.write(std::string_view(text).substr(start));
-            return;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\t' || c == '\r' || c == '\n') {
+            out.write(std::string_view(text).substr(start, i - start));
+            out.write(' ');
+            start = i + 1;
         }
-        out.write(std::string_view(text).substr(start, stop - start));
-        out.write(' ');
-        start = stop + 1;
     }
+    out.write(std::string_view(text).substr(start));
 }
 
 } // namespace
