@@ -86,11 +86,12 @@ std::optional<T> field(const toml::table& table, const std::string& key, const c
                   node->source());
 }
 
-// A string field that must be there; a missing one is placed at its table's header, which
-// the top-level table has none of.
-std::string requiredString(const toml::table& table, const std::string& key,
-                           const std::string& where, bool topLevel = false) {
-    if (auto value = field<std::string>(table, key, "a string", where))
+// A field that must be there; a missing one is placed at its table's header, which the
+// top-level table has none of.
+template <typename T>
+T required(const toml::table& table, const std::string& key, const char* expected,
+           const std::string& where, bool topLevel = false) {
+    if (auto value = field<T>(table, key, expected, where))
         return *value;
     throw Problem("the key \"" + key + "\"" + where + " is missing",
                   topLevel ? toml::source_region{} : table.source());
@@ -124,6 +125,24 @@ bool isIdentifier(const std::string& text) {
     return true;
 }
 
+// One [[variables]] entry, checked on its own.
+ReportFileVariable readVariable(const toml::table& table) {
+    const std::string where = " in [[variables]]";
+    rejectUnknownKeys(table, {"name", "value", "prompt", "param"}, "variable field");
+    ReportFileVariable variable;
+    variable.name = required<std::string>(table, "name", "a string", where);
+    if (variable.name.empty())
+        throw Problem("a variable's \"name\" must not be empty", table.get("name")->source());
+    variable.value = required<std::string>(table, "value", "a string", where);
+    variable.prompt = required<bool>(table, "prompt", "a boolean (true or false)", where);
+    variable.param = field<std::string>(table, "param", "a string", where).value_or(variable.name);
+    if (!isIdentifier(variable.param))
+        throw Problem("the variable \"" + variable.name + "\" needs a \"param\": \"" +
+                          variable.param + "\" is no SQL parameter name",
+                      table.source());
+    return variable;
+}
+
 } // namespace
 
 ReportFile ReportFile::load(const std::string& path) {
@@ -144,11 +163,11 @@ ReportFile ReportFile::load(const std::string& path) {
             field<std::string>(root, "name", "a string", "").value_or(file.stem().string());
         if (report.m_name.empty())
             throw Problem("\"name\" must not be empty", root.get("name")->source());
-        const std::string database = requiredString(root, "database", "", true);
+        const std::string database = required<std::string>(root, "database", "a string", "", true);
         if (database.empty())
             throw Problem("\"database\" must not be empty", root.get("database")->source());
         report.m_database = (file.parent_path() / database).string();
-        report.m_query = requiredString(root, "query", "", true);
+        report.m_query = required<std::string>(root, "query", "a string", "", true);
         report.m_title = field<std::string>(root, "title", "a string", "");
 
         if (const toml::node* node = root.get("variables")) {
@@ -165,25 +184,7 @@ ReportFile ReportFile::load(const std::string& path) {
                     throw Problem("each entry of \"variables\" must be a table, not " +
                                       std::string(typeName(entry.type())),
                                   entry.source());
-                const std::string where = " in [[variables]]";
-                rejectUnknownKeys(*table, {"name", "value", "prompt", "param"}, "variable field");
-                ReportFileVariable variable;
-                variable.name = requiredString(*table, "name", where);
-                if (variable.name.empty())
-                    throw Problem("a variable's \"name\" must not be empty",
-                                  table->get("name")->source());
-                variable.value = requiredString(*table, "value", where);
-                const auto prompt =
-                    field<bool>(*table, "prompt", "a boolean (true or false)", where);
-                if (!prompt)
-                    throw Problem("the key \"prompt\"" + where + " is missing", table->source());
-                variable.prompt = *prompt;
-                variable.param =
-                    field<std::string>(*table, "param", "a string", where).value_or(variable.name);
-                if (!isIdentifier(variable.param))
-                    throw Problem("the variable \"" + variable.name + "\" needs a \"param\": \"" +
-                                      variable.param + "\" is no SQL parameter name",
-                                  table->source());
+                ReportFileVariable variable = readVariable(*table);
                 if (!names.insert(variable.name).second)
                     throw Problem("the variable \"" + variable.name + "\" is defined twice",
                                   table->get("name")->source());
