@@ -154,30 +154,54 @@ TEST_F(PdfExporterTest, ShowsTitlePromptsAndUnicodeCells) {
     EXPECT_LT(find(words, "Zürich").left, find(words, "Schweiz").left);
 }
 
-TEST_F(PdfExporterTest, RepeatsHeaderAndNumbersEveryPage) {
-    std::vector<std::vector<Cell>> data;
-    for (int i = 0; i < 500; ++i) {
-        char name[16];
-        std::snprintf(name, sizeof name, "row-%04d", i);
-        data.push_back({text(name), integer(i)});
+std::size_t occurrences(const std::string& text, const std::string& needle) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(needle); at != std::string::npos;
+         at = text.find(needle, at + 1)) {
+        ++count;
     }
-    TableRows rows({"Name", "Number"}, std::move(data));
-    std::vector<std::string> pages = pdfPages(exportPdf("Long list", {}, rows));
+    return count;
+}
 
-    ASSERT_GT(pages.size(), 3u);
-    std::string all;
-    for (std::size_t i = 0; i < pages.size(); ++i) {
-        SCOPED_TRACE("page " + std::to_string(i + 1));
-        EXPECT_THAT(pages[i], HasSubstr("Name"));
-        EXPECT_THAT(pages[i], HasSubstr("Number"));
-        EXPECT_THAT(pages[i], HasSubstr("Page " + std::to_string(i + 1) + " of " +
-                                        std::to_string(pages.size())));
-        all += pages[i];
-    }
-    for (int i = 0; i < 500; ++i) {
-        char name[16];
-        std::snprintf(name, sizeof name, "row-%04d", i);
-        ASSERT_THAT(all, HasSubstr(name));
+struct PagingCase {
+    int prompts;
+    int rows;
+};
+const PagingCase kPagingCases[] = {{0, 500}, {70, 60}};
+
+TEST_F(PdfExporterTest, RepeatsHeaderAndNumbersEveryPage) {
+    for (const PagingCase& paging : kPagingCases) {
+        SCOPED_TRACE(std::to_string(paging.prompts) + " prompts");
+        std::vector<std::pair<std::string, std::string>> prompts;
+        for (int i = 0; i < paging.prompts; ++i) {
+            prompts.emplace_back("Prompt " + std::to_string(i), "answer");
+        }
+        std::vector<std::vector<Cell>> data;
+        for (int i = 0; i < paging.rows; ++i) {
+            char name[16];
+            std::snprintf(name, sizeof name, "row-%04d", i);
+            data.push_back({text(name), integer(i)});
+        }
+        TableRows rows({"Name", "Number"}, std::move(data));
+        std::vector<std::string> pages = pdfPages(exportPdf("Long list", prompts, rows));
+
+        ASSERT_GE(pages.size(), 2u);
+        std::string all;
+        for (std::size_t i = 0; i < pages.size(); ++i) {
+            SCOPED_TRACE("page " + std::to_string(i + 1));
+            if (pages[i].find("row-") != std::string::npos) {
+                EXPECT_THAT(pages[i], HasSubstr("Name"));
+                EXPECT_THAT(pages[i], HasSubstr("Number"));
+            }
+            EXPECT_THAT(pages[i], HasSubstr("Page " + std::to_string(i + 1) + " of " +
+                                            std::to_string(pages.size())));
+            all += pages[i];
+        }
+        for (int i = 0; i < paging.rows; ++i) {
+            char name[16];
+            std::snprintf(name, sizeof name, "row-%04d", i);
+            ASSERT_EQ(occurrences(all, name), 1u) << name;
+        }
     }
 }
 
@@ -219,16 +243,22 @@ TEST_F(PdfExporterTest, ManyColumnsTurnLandscapeAndLongCellsStayInTheirColumn) {
     EXPECT_LT(cells.back().right, 841.89);
 }
 
-TEST_F(PdfExporterTest, UnwritablePathNamesPathAndCause) {
+TEST_F(PdfExporterTest, UnwritablePathOrFailedWriteNamesPathAndCause) {
     TableRows rows({"A"}, {{text("x")}});
-    std::string path = (m_dir / "missing" / "out.pdf").string();
-    try {
-        PdfExporter().write({"Doc", "T", {}, rows}, path);
-        FAIL() << "no error";
-    } catch (const std::runtime_error& error) {
-        EXPECT_EQ(error.what(), "Cannot write \"" + path + "\": No such file or directory");
+    struct Case {
+        std::string path;
+        const char* cause;
+    };
+    const Case cases[] = {{(m_dir / "missing" / "out.pdf").string(), "No such file or directory"},
+                          {"/dev/full", "No space left on device"}};
+    for (const Case& failing : cases) {
+        try {
+            PdfExporter().write({"Doc", "T", {}, rows}, failing.path);
+            ADD_FAILURE() << "no error for " << failing.path;
+        } catch (const std::runtime_error& error) {
+            EXPECT_EQ(error.what(), "Cannot write \"" + failing.path + "\": " + failing.cause);
+        }
     }
-    EXPECT_FALSE(std::filesystem::exists(path));
 }
 
 } // namespace

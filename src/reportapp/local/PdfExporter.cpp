@@ -33,8 +33,9 @@ constexpr double kMinColumnWidth = 16.0;
 constexpr double kOrientationWidthCap = 160.0;
 constexpr std::size_t kSampleRows = 200;
 // Laying out a cell's text is the main cost, so columns whose values repeat keep the layouts
-// of recent values; the limit bounds the memory this takes.
-constexpr std::size_t kCachedLayouts = 512;
+// of recent values; the limits (about 1.3 KB a layout) bound the memory this takes.
+constexpr std::size_t kCachedLayouts = 4096;
+constexpr std::size_t kCachedLayoutsPerColumn = 512;
 constexpr int kTitleLines = 3;
 constexpr int kPromptLines = 3;
 constexpr const char* kTitleFont = "DejaVu Sans,sans-serif Bold 16";
@@ -172,6 +173,7 @@ private:
     double m_tableY = 0.0;
     std::uint64_t m_pageCount = 1;
     std::uint64_t m_rowCount = 0;
+    std::size_t m_cacheLimit = kCachedLayoutsPerColumn;
     std::uint64_t m_rowIndex = 0;
 };
 
@@ -193,13 +195,15 @@ PdfWriter::PdfWriter(const ExportContent& content, const std::string& path)
     m_cr.reset(cairo_create(m_surface.get()));
     check();
 
-    // Points throughout, and unhinted metrics so that measured widths are the printed ones.
+    // Points throughout, with unhinted metrics and unrounded glyph positions: the printed
+    // widths are the measured ones, and a PDF needs no whole-unit positions.
     m_pango.reset(pango_cairo_create_context(m_cr.get()));
     pango_cairo_context_set_resolution(m_pango.get(), 72.0);
     std::unique_ptr<cairo_font_options_t, CairoDeleter> options(cairo_font_options_create());
     cairo_font_options_set_hint_metrics(options.get(), CAIRO_HINT_METRICS_OFF);
     cairo_font_options_set_hint_style(options.get(), CAIRO_HINT_STYLE_NONE);
     pango_cairo_context_set_font_options(m_pango.get(), options.get());
+    pango_context_set_round_glyph_positions(m_pango.get(), FALSE);
 
     FontPtr body(pango_font_description_from_string(kBodyFont));
     std::unique_ptr<PangoFontMetrics, PangoDeleter> metrics(
@@ -365,6 +369,8 @@ void PdfWriter::sizeColumns() {
         left -= column.width;
     }
 
+    m_cacheLimit = std::min(kCachedLayoutsPerColumn,
+                            kCachedLayouts / std::max<std::size_t>(1, m_columns.size()));
     double x = kMargin;
     for (std::size_t i = 0; i < m_columns.size(); ++i) {
         Column& column = m_columns[i];
@@ -534,7 +540,7 @@ void PdfWriter::drawCell(Column& column, const Cell& cell, double baseline) {
         m_text += alignment == PANGO_ALIGN_RIGHT ? 'r' : 'l';
         auto found = column.recent.find(m_text);
         if (found == column.recent.end()) {
-            if (column.recent.size() == kCachedLayouts) {
+            if (column.recent.size() >= m_cacheLimit) {
                 column.recent.clear();
             }
             LayoutPtr copy(pango_layout_copy(layout));
