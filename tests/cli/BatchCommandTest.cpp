@@ -1,5 +1,6 @@
 #include "cli/BatchCommand.h"
 
+#include "LinesOf.h"
 #include "TempFolder.h"
 #include "batch/GeneralDateText.h"
 #include "cli/ExitStatus.h"
@@ -22,14 +23,6 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
 const batch::LocalDateTime kMoment{2007, 9, 6, 14, 5, 9};
-
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
 
 // Connection files in memory, keyed by folder; a file without lines cannot be read.
 class MemoryConnectionFolder : public env::ConnectionFolder {

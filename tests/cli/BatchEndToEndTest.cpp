@@ -1,0 +1,405 @@
+#include "ChildProcess.h"
+#include "LinesOf.h"
+#include "TempFolder.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+// vantrel-batch as a scheduler runs it: a child process with a fixed environment, on the
+// example reports and on small broken fixtures, its exported files read back by tools
+// that others wrote.
+namespace vantrel::cli {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+using ::testing::HasSubstr;
+using ::testing::MatchesRegex;
+using ::testing::Not;
+
+const std::string kExamples = VANTREL_EXAMPLES;
+const std::string kReports = kExamples + "/reports";
+const std::string kPassword = "Pa55-never-shown";
+// "Job started at" and "Job finished at" carry the C locale's short date and long time.
+const std::string kDatePattern =
+    "[0-9][0-9]/[0-9][0-9]/[0-9][0-9]( [0-9][0-9]:[0-9][0-9]:[0-9][0-9])?";
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The lines one report adds to the log when it is exported to `output`.
+std::vector<std::string> exportedLines(const std::string& entry, const std::string& output,
+                                       bool prompts = false) {
+    std::vector<std::string> lines{"Processing: " + entry, "Open report file"};
+    if (prompts)
+        lines.push_back("Setting prompts");
+    lines.insert(lines.end(),
+                 {"Refreshing report", "Calling export routine", "Saving to " + output});
+    return lines;
+}
+
+std::string dateUtc(std::time_t moment) {
+    std::tm tm{};
+    gmtime_r(&moment, &tm);
+    char text[16];
+    std::strftime(text, sizeof text, "%Y-%m-%d", &tm);
+    return text;
+}
+
+class BatchEndToEnd : public ::testing::Test {
+protected:
+    BatchEndToEnd() {
+        home = temp.folder("home");
+        target = temp.folder("out");
+        profile = temp.folder("profile");
+        fs::copy(kExamples + "/profile", profile, fs::copy_options::recursive);
+    }
+
+    ChildResult batch(const std::vector<std::string>& args, const std::string& input = "") {
+        return runChild(VANTREL_BATCH, args,
+                        {"LC_ALL=C", "TZ=UTC", "HOME=" + home, "PATH=/usr/bin:/bin"}, input);
+    }
+    // A job on the example reports, logged on to the example CMS.
+    ChildResult examples(std::vector<std::string> extra, const std::string& into = "") {
+        std::vector<std::string> args{
+            "--engine",        "local",   "--profile", profile,
+            "--source",        kReports,  "--target",  into.empty() ? target : into,
+            "--cms",           "DemoCMS", "--user",    "demo",
+            "--password-stdin"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return batch(args, kPassword + "\n");
+    }
+    // What a tool that others wrote prints for a file.
+    static std::string readBack(const std::string& tool, std::vector<std::string> args) {
+        const ChildResult result = runChild(tool, args, {"LC_ALL=C.UTF-8", "PATH=/usr/bin:/bin"});
+        EXPECT_EQ(result.status, 0) << tool << ": " << result.err;
+        return result.out;
+    }
+    std::string output(const std::string& name) const { return target + "/" + name; }
+
+    // Checks the frame of a job's log and gives the lines between "Login ok" and
+    // "Closing Business Objects".
+    static std::vector<std::string> jobBody(const ChildResult& result,
+                                            const std::vector<std::string>& logon) {
+        std::vector<std::string> lines = linesOf(result.out);
+        EXPECT_GE(lines.size(), logon.size() + 4) << result.out;
+        if (lines.size() < logon.size() + 4)
+            return {};
+        EXPECT_THAT(lines.front(), MatchesRegex("Job started at" + kDatePattern));
+        EXPECT_THAT(std::vector<std::string>(lines.begin() + 1, lines.begin() + 1 + logon.size()),
+                    ElementsAreArray(logon));
+        EXPECT_EQ(lines[logon.size() + 1], "Login ok");
+        EXPECT_EQ(lines[lines.size() - 2], "Closing Business Objects");
+        EXPECT_THAT(lines.back(), MatchesRegex("Job finished at" + kDatePattern));
+        return std::vector<std::string>(lines.begin() + 2 + logon.size(), lines.end() - 2);
+    }
+
+    TempFolder temp;
+    std::string home;
+    std::string target;
+    std::string profile;
+};
+
+const std::vector<std::string> kUniverseLogon{"Universe login", "Logging to DemoCMS"};
+const std::vector<std::string> kStandalone{"Standalone mode"};
+
+TEST_F(BatchEndToEnd, ExportsEveryExampleReportThroughTheExampleCms) {
+    const ChildResult result = examples({"--format", "TXT"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    std::vector<std::string> expected;
+    for (const char* name : {"Monthly Summary", "Product Sales", "Regional Sales",
+                             "Sales by Region", "Top Products"}) {
+        const auto lines =
+            exportedLines(std::string(name) + ".rep", output(std::string(name) + ".txt"));
+        expected.insert(expected.end(), lines.begin(), lines.end());
+        EXPECT_TRUE(fs::is_regular_file(output(std::string(name) + ".txt"))) << name;
+    }
+    EXPECT_EQ(jobBody(result, kUniverseLogon), expected);
+    EXPECT_THAT(result.out, Not(HasSubstr(kPassword)));
+    EXPECT_THAT(readFile(output("Sales by Region.txt")),
+                ::testing::StartsWith("Region\tManager\tUnits\tRevenue\r\n"));
+    EXPECT_THAT(readFile(output("Sales by Region.txt")), HasSubstr("Südwest\tR. Müller\t"));
+}
+
+TEST_F(BatchEndToEnd, FreehandSqlNeedsNoCms) {
+    const ChildResult result =
+        batch({"--profile", home, "--source", kReports, "--report", "Sales by Region.rep",
+               "--target", target, "--format", "TXT", "--logon", "FreehandSQL"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(jobBody(result, kStandalone),
+              exportedLines("Sales by Region.rep", output("Sales by Region.txt")));
+}
+
+TEST_F(BatchEndToEnd, SelectedReportsRunInTheFoldersOrder) {
+    const ChildResult result = examples(
+        {"--report", "Top Products.rep", "--report", "Monthly Summary.rep", "--format", "TXT"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    std::vector<std::string> processed;
+    for (const std::string& line : linesOf(result.out))
+        if (line.rfind("Processing: ", 0) == 0)
+            processed.push_back(line);
+    EXPECT_THAT(processed,
+                ElementsAre("Processing: Monthly Summary.rep", "Processing: Top Products.rep"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(target), fs::directory_iterator()), 2);
+}
+
+TEST_F(BatchEndToEnd, PromptValuesReachTheExportedRows) {
+    const ChildResult result = examples(
+        {"--report", "Product Sales.rep", "--format", "TXT", "--prompt", "Category=Seating",
+         "--prompt", "From month (YYYY-MM)=2025-01", "--prompt", "To month (YYYY-MM)=2025-12"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    std::vector<std::string> expected = exportedLines("Product Sales.rep", "", true);
+    expected.pop_back();
+    expected.pop_back();
+    expected.pop_back();
+    expected.insert(expected.end(),
+                    {"Set prompt Category to Seating", "Set prompt From month (YYYY-MM) to 2025-01",
+                     "Set prompt To month (YYYY-MM) to 2025-12", "Refreshing report",
+                     "Calling export routine", "Saving to " + output("Product Sales.txt")});
+    EXPECT_EQ(jobBody(result, kUniverseLogon), expected);
+    const std::string rows = readFile(output("Product Sales.txt"));
+    EXPECT_THAT(rows, HasSubstr("\nDune Armchair\t"));
+    EXPECT_THAT(rows, HasSubstr("\nFjord Sofa\t"));
+    EXPECT_THAT(rows, Not(HasSubstr("Lamp")));
+}
+
+TEST_F(BatchEndToEnd, AffixesShapeTheFileNames) {
+    struct AffixCase {
+        std::vector<std::string> args;
+        std::string pattern; // the output's name, "D" standing for the date
+    };
+    const AffixCase cases[] = {
+        {{"--affix", "Date"}, "D_Sales by Region.txt"},
+        {{"--affix", "Date", "--affix-after"}, "Sales by Region_D.txt"},
+        {{"--affix", "DateTime", "--affix-after"}, "Sales by Region_D "},
+    };
+    for (const AffixCase& c : cases) {
+        TempFolder out;
+        std::vector<std::string> args{"--report", "Sales by Region.rep", "--format", "TXT"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const std::time_t before = std::time(nullptr);
+        const ChildResult result = examples(args, out.str());
+        const std::time_t after = std::time(nullptr);
+        EXPECT_EQ(result.status, 0) << result.err;
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(out.path()))
+            names.push_back(entry.path().filename().string());
+        ASSERT_EQ(names.size(), 1u);
+        const bool isDateTime = c.args[1] == "DateTime";
+        bool matched = false;
+        for (std::time_t moment : {before, after}) {
+            const std::string date = dateUtc(isDateTime ? moment : moment - 86400);
+            std::string expected = c.pattern;
+            expected.replace(expected.find('D'), 1, date);
+            matched = matched || names[0].rfind(expected, 0) == 0;
+        }
+        EXPECT_TRUE(matched) << names[0];
+        if (isDateTime) {
+            EXPECT_THAT(names[0],
+                        MatchesRegex(".*_[0-9-]+ [0-9][0-9]-[0-9][0-9]-[0-9][0-9]\\.txt"));
+        }
+        EXPECT_THAT(result.out, HasSubstr("Saving to " + out.str() + "/" + names[0] + "\n"));
+    }
+}
+
+// One report to each format, read back by a program that others wrote.
+class ReadBack : public BatchEndToEnd {
+protected:
+    std::string exportSalesByRegion(const std::string& format, const std::string& extension) {
+        const ChildResult result =
+            examples({"--report", "Sales by Region.rep", "--format", format});
+        EXPECT_EQ(result.status, 0) << result.out << result.err;
+        const std::string file = output("Sales by Region" + extension);
+        EXPECT_EQ(jobBody(result, kUniverseLogon), exportedLines("Sales by Region.rep", file));
+        return file;
+    }
+    static void expectRows(const std::string& text) {
+        for (const char* cell : {"Region", "Manager", "North", "A. Lindqvist", "West", "J. Okafor",
+                                 "East", "K. Nakamura"})
+            EXPECT_THAT(text, HasSubstr(cell));
+    }
+};
+
+TEST_F(ReadBack, Txt) {
+    const std::string file = exportSalesByRegion("TXT", ".txt");
+    EXPECT_EQ(linesOf(readFile(file)).size(), 6u);
+    expectRows(readFile(file));
+}
+
+TEST_F(ReadBack, Rtf) {
+    const std::string file = exportSalesByRegion("RTF", ".rtf");
+    expectRows(readBack("unrtf", {"--text", file}));
+}
+
+TEST_F(ReadBack, Pdf) {
+    const std::string file = exportSalesByRegion("PDF", ".pdf");
+    const std::string text = readBack("pdftotext", {"-layout", file, "-"});
+    expectRows(text);
+    EXPECT_THAT(text, HasSubstr("Südwest"));
+    EXPECT_THAT(text, HasSubstr("Sales by region, 2024-2025"));
+}
+
+TEST_F(ReadBack, Excel) {
+    GTEST_SKIP() << "the Excel exporter of the embedded engine is not built yet";
+    const std::string file = exportSalesByRegion("Excel", ".xls");
+    const std::string text = readBack("xls2csv", {"-d", "utf-8", file});
+    expectRows(text);
+    EXPECT_THAT(text, HasSubstr("Südwest"));
+}
+
+TEST_F(BatchEndToEnd, ListCmsPrintsTheExampleProfilesNames) {
+    const ChildResult result = batch({"--profile", profile, "--list-cms"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_THAT(linesOf(result.out), ::testing::UnorderedElementsAre("DemoCMS", "TestCMS"));
+    EXPECT_EQ(result.err, "");
+}
+
+TEST_F(BatchEndToEnd, ReadPromptsListsEachNewPromptOnce) {
+    const ChildResult result = examples(
+        {"--read-prompts", "--report", "Regional Sales.rep", "--report", "Product Sales.rep"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_THAT(linesOf(result.out),
+                ElementsAre("Universe login", "Login ok", "Processing: Product Sales.rep",
+                            "Reading prompt: Category", "Reading prompt: From month (YYYY-MM)",
+                            "Reading prompt: To month (YYYY-MM)", "Processing: Regional Sales.rep",
+                            "Reading prompt: Enter region:", "Closing Business Objects"));
+    EXPECT_EQ(fs::directory_iterator(target), fs::directory_iterator());
+}
+
+// Broken reports in a folder of their own, beside a database the sqlite3 tool made.
+class BrokenFixtures : public BatchEndToEnd {
+protected:
+    BrokenFixtures() {
+        source = temp.folder("broken");
+        const ChildResult made =
+            runChild("sqlite3",
+                     {source + "/shop.sqlite",
+                      "CREATE TABLE items(name TEXT, price REAL); INSERT INTO items VALUES "
+                      "('Lamp', 9.5), ('Chair', 20);"},
+                     {"PATH=/usr/bin:/bin"});
+        EXPECT_EQ(made.status, 0) << made.err;
+        temp.write("broken/a malformed.rep", "name = \"Unclosed\nquery = 3\n");
+        temp.write("broken/b no database.rep",
+                   "database = \"gone.sqlite\"\nquery = \"SELECT 1\"\n");
+        temp.write("broken/c sql error.rep",
+                   "database = \"shop.sqlite\"\nquery = \"SELECT nonsense FROM nowhere\"\n");
+        temp.write("broken/d good.rep",
+                   "database = \"shop.sqlite\"\nquery = \"SELECT name, price FROM items\"\n");
+    }
+    ChildResult standalone(std::vector<std::string> extra, const std::string& into = "") {
+        std::vector<std::string> args{"--profile", home,          "--source",
+                                      source,      "--target",    into.empty() ? target : into,
+                                      "--logon",   "FreehandSQL", "--format",
+                                      "TXT"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return batch(args);
+    }
+    std::string source;
+};
+
+TEST_F(BrokenFixtures, EachBrokenReportFailsWithItsCauseAndTheOthersGoOn) {
+    const ChildResult result = standalone({});
+    EXPECT_EQ(result.status, 1) << result.err;
+    std::vector<std::string> expected = exportedLines("a malformed.rep", "");
+    expected.insert(expected.end(), {"No report document is open, so this step cannot run",
+                                     "Error while processing " + source + "/a malformed.rep"});
+    const std::string noDatabase = output("b no database.txt");
+    for (const auto& line : exportedLines("b no database.rep", noDatabase))
+        expected.push_back(line);
+    expected.insert(expected.end(),
+                    {"Cannot export report \"" + source + "/b no database.rep\" to \"" +
+                         noDatabase + "\": the database \"" + source +
+                         "/gone.sqlite\" does not exist",
+                     "Error while processing " + source + "/b no database.rep"});
+    const std::string sqlError = output("c sql error.txt");
+    for (const auto& line : exportedLines("c sql error.rep", sqlError))
+        expected.push_back(line);
+    expected.insert(expected.end(),
+                    {"Cannot export report \"" + source + "/c sql error.rep\" to \"" + sqlError +
+                         "\": no such table: nowhere",
+                     "Error while processing " + source + "/c sql error.rep"});
+    for (const auto& line : exportedLines("d good.rep", output("d good.txt")))
+        expected.push_back(line);
+    EXPECT_EQ(jobBody(result, kStandalone), expected);
+    EXPECT_FALSE(fs::exists(noDatabase));
+    EXPECT_FALSE(fs::exists(sqlError));
+    EXPECT_EQ(readFile(output("d good.txt")), "name\tprice\r\nLamp\t9.5\r\nChair\t20\r\n");
+}
+
+TEST_F(BrokenFixtures, AnUnusableTargetFailsEachExport) {
+    const std::string file = temp.write("not a folder", "");
+    for (const std::string& unusable : {temp.str() + "/missing", file}) {
+        const ChildResult result = standalone({"--report", "d good.rep"}, unusable);
+        EXPECT_EQ(result.status, 1) << result.err;
+        const std::vector<std::string> body = jobBody(result, kStandalone);
+        ASSERT_EQ(body.size(), 7u) << result.out;
+        EXPECT_EQ(body[4], "Saving to " + unusable + "/d good.txt");
+        EXPECT_THAT(body[5], HasSubstr(unusable + "/d good.txt"));
+        EXPECT_EQ(body[6], "Error while processing " + source + "/d good.rep");
+    }
+}
+
+TEST_F(BrokenFixtures, ARefusedLogonEndsTheJob) {
+    const ChildResult result = batch({"--profile", profile, "--source", source, "--target", target,
+                                      "--cms", "NoSuchCMS", "--password-stdin"},
+                                     kPassword + "\n");
+    EXPECT_EQ(result.status, 2);
+    const std::vector<std::string> lines = linesOf(result.out);
+    ASSERT_EQ(lines.size(), 4u) << result.out;
+    EXPECT_THAT(lines[0], MatchesRegex("Job started at" + kDatePattern));
+    EXPECT_THAT(std::vector<std::string>(lines.begin() + 1, lines.end()),
+                ElementsAre("Universe login", "Logging to NoSuchCMS", "Login failed"));
+    EXPECT_THAT(result.out + result.err, Not(HasSubstr(kPassword)));
+}
+
+TEST_F(BrokenFixtures, BadUsageExitsWith64AndShowsTheUsage) {
+    struct UsageCase {
+        std::vector<std::string> args;
+        std::string mentions;
+    };
+    const UsageCase cases[] = {
+        {{"--frobnicate"}, "--frobnicate"},
+        {{"--password", "secret"}, "--password"},
+        {{"--source"}, "--source"},
+        {{"--format", "DOC"}, "DOC"},
+        {{"--format", "txt"}, "txt"},
+        {{"--logon", "Kerberos"}, "Kerberos"},
+        {{"--engine", "remote"}, "remote"},
+        {{"--affix", "Week"}, "Week"},
+        {{"--prompt", "Region"}, "Region"},
+        {{"--prompt", "=North"}, "=North"},
+        {{"--source", temp.str() + "/nowhere"}, temp.str() + "/nowhere"},
+        {{"--source", source, "--report", "e missing.rep"}, "e missing.rep"},
+        {{"--source", source, "--password-file", temp.str() + "/no-password"},
+         temp.str() + "/no-password"},
+    };
+    for (const UsageCase& c : cases) {
+        const ChildResult result = batch(c.args);
+        EXPECT_EQ(result.status, 64) << c.mentions << ": " << result.err;
+        EXPECT_EQ(result.out, "") << c.mentions;
+        EXPECT_THAT(result.err, HasSubstr(c.mentions));
+        EXPECT_THAT(result.err, HasSubstr("Usage: vantrel-batch [OPTIONS]"));
+    }
+}
+
+TEST_F(BrokenFixtures, HelpAndVersion) {
+    const ChildResult help = batch({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_THAT(help.out, HasSubstr("--password-file FILE"));
+    const ChildResult version = batch({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_THAT(version.out, MatchesRegex("vantrel-batch [0-9]+\\.[0-9]+\\.[0-9]+\n"));
+}
+
+} // namespace
+} // namespace vantrel::cli
