@@ -250,7 +250,6 @@ TEST_F(ReadBack, Pdf) {
 }
 
 TEST_F(ReadBack, Excel) {
-    GTEST_SKIP() << "the Excel exporter of the embedded engine is not built yet";
     const std::string file = exportSalesByRegion("Excel", ".xls");
     const std::string text = readBack("xls2csv", {"-d", "utf-8", file});
     expectRows(text);
