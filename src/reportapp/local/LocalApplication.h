@@ -30,6 +30,8 @@ public:
     // Stops every refresh running in this application's documents; safe from any thread.
     // Each stopped refresh fails with a ReportError.
     void interruptRefreshes() { m_running->interruptAll(); }
+    // The watchdog's way to end a hung refresh.
+    void interrupt() override { interruptRefreshes(); }
 
     // The folder of the connection files under a profile folder.
     static std::string connectionFolder(const std::string& profileFolder);
