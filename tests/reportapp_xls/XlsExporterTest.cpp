@@ -194,6 +194,19 @@ TEST_F(XlsExporterTest, AnUnwritablePathThrowsNamingThePathAndCause) {
     }
 }
 
+TEST_F(XlsExporterTest, MoreColumnsThanASheetHoldsAreRefused) {
+    const MemoryRows rows(std::vector<std::string>(257, "C"), {});
+    const std::string path = (m_folder / "out.xls").string();
+    try {
+        XlsExporter().write({"Doc", "", {}, rows}, path);
+        FAIL() << "no error";
+    } catch (const std::runtime_error& error) {
+        EXPECT_EQ(error.what(),
+                  "Cannot write \"" + path + "\": the rows have 257 columns and a sheet holds 256");
+    }
+    EXPECT_TRUE(fs::is_empty(m_folder));
+}
+
 // A failure of the rows' own source passes through untouched and leaves no file.
 TEST_F(XlsExporterTest, AFailingSourceLeavesNoFile) {
     const GeneratedRows rows({"A"}, 100000, [](std::uint64_t row, std::vector<Cell>& cells) {

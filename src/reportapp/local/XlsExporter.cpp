@@ -29,6 +29,7 @@ constexpr std::uint16_t kWindow2 = 0x023E;
 
 constexpr std::size_t kColumnsPerSheet = 256;
 constexpr std::uint16_t kUtf16Codepage = 1200;
+constexpr std::uint16_t kBoldFont = 5;
 
 void bof(BiffBuffer& out, std::uint16_t kind) {
     out.beginRecord(kBof);
@@ -48,12 +49,12 @@ void shortText(BiffBuffer& out, std::u16string_view text) {
     out.characters(text, compressed);
 }
 
-// Fonts 0 to 3 are the defaults every reader expects; index 4 does not exist in BIFF,
-// so the bold font is one of the four.
+// Excel wants at least five fonts: the four default ones and the first of a workbook's
+// own, the bold one, whose index is 5 because BIFF has no font 4.
 void fonts(BiffBuffer& out) {
-    for (int index = 0; index < 4; ++index) {
+    for (int record = 0; record < 5; ++record) {
         out.beginRecord(kFont);
-        const bool bold = index == 1;
+        const bool bold = record == 4;
         out.u16(200);          // 10 points in twips
         out.u16(bold ? 1 : 0); // readers of older versions look at this bit
         out.u16(0x7FFF);       // the window's text colour
@@ -87,8 +88,8 @@ void styles(BiffBuffer& out) {
     for (int index = 0; index < 15; ++index) {
         xf(out, 0, true, index == 0 ? 0x00 : 0xF4);
     }
-    xf(out, 0, false, 0xF8); // XlsSheetCells::kCellXf
-    xf(out, 1, false, 0xF8); // XlsSheetCells::kHeaderXf, in bold
+    xf(out, 0, false, 0xF8);         // XlsSheetCells::kCellXf
+    xf(out, kBoldFont, false, 0xF8); // XlsSheetCells::kHeaderXf
     out.beginRecord(kStyle);
     out.u16(0x8000); // built-in style on XF 0
     out.u8(0);       // Normal
