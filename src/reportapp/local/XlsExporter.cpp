@@ -185,7 +185,7 @@ void writeWorkbook(const ExportContent& content, const std::string& path) {
         stream.write(data, size);
     };
     sink(globals.data(), globals.size());
-    strings.writeTo(sink);
+    strings.writeTo(sink, globals.size());
     sink(eof.data(), eof.size());
     cells.spill().rewind();
     for (std::size_t sheet = 0; sheet < parts.size(); ++sheet) {

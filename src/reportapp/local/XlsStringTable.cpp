@@ -12,7 +12,13 @@ namespace {
 
 constexpr std::uint16_t kSst = 0x00FC;
 constexpr std::uint16_t kContinue = 0x003C;
+constexpr std::uint16_t kExtSst = 0x00FF;
 constexpr std::size_t kMaxRecordBody = 8224;
+// Excel keeps the index to 128 points while a bucket's count fits its 16-bit field; past
+// that, the points grow up to what one record holds.
+constexpr std::size_t kIndexPoints = 128;
+constexpr std::size_t kMaxIndexPoints = (kMaxRecordBody - 2) / 8;
+constexpr std::uint32_t kMaxBucket = 0x8000;
 constexpr std::size_t kStringHeader = 3; // character count and option flags
 constexpr std::size_t kCountsSize = 8;   // uses and unique texts, ahead of the texts
 // What a map entry costs beyond its text: the node, the string object, the bucket.
@@ -21,6 +27,11 @@ constexpr std::size_t kEntryOverhead = 96;
 void put16(std::vector<std::uint8_t>& out, std::uint16_t value) {
     out.push_back(static_cast<std::uint8_t>(value & 0xFF));
     out.push_back(static_cast<std::uint8_t>(value >> 8));
+}
+
+void put32(std::vector<std::uint8_t>& out, std::uint32_t value) {
+    put16(out, static_cast<std::uint16_t>(value & 0xFFFF));
+    put16(out, static_cast<std::uint16_t>(value >> 16));
 }
 
 void put32At(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t value) {
@@ -59,6 +70,7 @@ std::size_t XlsStringTable::room() const {
 }
 
 void XlsStringTable::flushRecord() {
+    m_flushedBytes += 4 + m_record.size();
     if (m_inFirst) {
         m_first = std::move(m_record);
         m_inFirst = false;
@@ -82,6 +94,7 @@ void XlsStringTable::append(std::u16string_view text) {
     if (room() < kStringHeader + (text.empty() ? 0 : unit)) {
         flushRecord();
     }
+    markIndexPoint();
     put16(m_record, static_cast<std::uint16_t>(text.size()));
     m_record.push_back(flags);
     while (!text.empty()) {
@@ -105,6 +118,30 @@ void XlsStringTable::append(std::u16string_view text) {
     }
 }
 
+// Every m_bucket-th text is a point of the index; when the points grow past what the index
+// holds, every other one goes and the buckets double.
+void XlsStringTable::markIndexPoint() {
+    const std::uint32_t index = m_unique - 1;
+    if (index % m_bucket != 0) {
+        return;
+    }
+    if (m_index.size() == kIndexPoints && m_bucket < kMaxBucket) {
+        for (std::size_t i = 0; i < m_index.size() / 2; ++i) {
+            m_index[i] = m_index[2 * i];
+        }
+        m_index.resize(m_index.size() / 2);
+        m_bucket *= 2;
+        if (index % m_bucket != 0) {
+            return;
+        }
+    }
+    if (m_index.size() == kMaxIndexPoints) {
+        return;
+    }
+    const std::size_t inRecord = 4 + m_record.size();
+    m_index.push_back({m_flushedBytes + inRecord, static_cast<std::uint16_t>(inRecord)});
+}
+
 void XlsStringTable::finish() {
     if (m_inFirst || !m_record.empty()) {
         flushRecord();
@@ -114,10 +151,10 @@ void XlsStringTable::finish() {
 }
 
 std::uint64_t XlsStringTable::byteSize() const {
-    return 4 + m_first.size() + m_continued.size();
+    return 4 + m_first.size() + m_continued.size() + 4 + 2 + 8 * m_index.size();
 }
 
-void XlsStringTable::writeTo(const SpillFile::Sink& sink) {
+void XlsStringTable::writeTo(const SpillFile::Sink& sink, std::uint64_t streamPosition) {
     std::vector<std::uint8_t> header;
     put16(header, kSst);
     put16(header, static_cast<std::uint16_t>(m_first.size()));
@@ -125,6 +162,17 @@ void XlsStringTable::writeTo(const SpillFile::Sink& sink) {
     sink(m_first.data(), m_first.size());
     m_continued.rewind();
     m_continued.copyNext(m_continued.size(), sink);
+
+    std::vector<std::uint8_t> index;
+    put16(index, kExtSst);
+    put16(index, static_cast<std::uint16_t>(2 + 8 * m_index.size()));
+    put16(index, static_cast<std::uint16_t>(m_bucket));
+    for (const IndexPoint& point : m_index) {
+        put32(index, static_cast<std::uint32_t>(streamPosition + point.fromTable));
+        put16(index, point.fromRecord);
+        put16(index, 0);
+    }
+    sink(index.data(), index.size());
 }
 
 } // namespace vantrel::reportapp::local
