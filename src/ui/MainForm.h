@@ -1,0 +1,129 @@
+#pragma once
+
+#include "batch/RunSettings.h"
+#include "batch/RunSettingsValues.h"
+#include "log/ActivityLog.h"
+#include "prompts/Prompts.h"
+#include "ui/BackgroundRun.h"
+#include "ui/MainFormServices.h"
+#include "ui/QueuedLog.h"
+#include "ui/TwipsScale.h"
+
+#include <QMainWindow>
+#include <QPointer>
+
+#include <memory>
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+
+namespace vantrel::ui {
+
+class DriveList;
+class FileList;
+class FolderList;
+class NewFolder;
+class ReadPrompts;
+
+// The main window: every setting of a run, the activity log, and the commands that start a
+// job and open the two dialogs. Jobs and prompt readings run on a worker thread over a
+// snapshot of the settings taken when they start.
+class MainForm : public QMainWindow, public batch::RunSettings, public log::ActivityLog {
+    Q_OBJECT
+public:
+    explicit MainForm(MainFormServices services, QWidget* parent = nullptr);
+    ~MainForm() override;
+
+    // The window's fields, read on the window's thread.
+    std::string userName() override;
+    std::string password() override;
+    std::string logonType() override;
+    std::string cmsText() override;
+    std::string sourceFolder() override;
+    std::size_t entryCount() override;
+    std::string entryName(std::size_t index) override;
+    bool entrySelected(std::size_t index) override;
+    std::string targetFolder() override;
+    std::string outputFormat() override;
+    bool applyPrompts() override;
+    bool affixOn() override;
+    std::string affixKind() override;
+    bool affixAfter() override;
+
+    // Appends one line to LogBox; only on the window's thread (workers use a QueuedLog).
+    void AddToLog(std::string_view strLog) override;
+
+    // Every field as it stands now, for a worker.
+    batch::RunSettingsValues snapshot();
+    // True while a job or a prompt reading runs.
+    bool busy() const { return m_run.running(); }
+    prompts::Prompts& promptTable() { return m_prompts; }
+    FolderList& targetFolderList() { return *m_targetFolder; }
+
+signals:
+    // A job or a prompt reading has ended and the window is ready again.
+    void runFinished();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void createControls();
+    void arrangeFocusOrder();
+    void load();
+    void connectHandlers();
+
+    void Command1_Click();
+    void Ops_Click();
+    void GoToSrc_Click();
+    void crNewFolder_Click();
+    void RPOpen_Click();
+    void LogBox_Change();
+
+    void startJob();
+    void setBusy(bool busy);
+    void showProgress(int done, int total);
+
+    MainFormServices m_services;
+    TwipsScale m_scale;
+    std::shared_ptr<reportapp::ReportApplication> m_BOApp;
+    prompts::Prompts m_prompts;
+    QueuedLog m_workerLog;
+    BackgroundRun m_run;
+
+    QWidget* m_client = nullptr;
+    DriveList* m_srcDrive = nullptr;
+    FolderList* m_srcFolder = nullptr;
+    FileList* m_srcFiles = nullptr;
+    QPushButton* m_rpOpen = nullptr;
+    QCheckBox* m_applyPrompts = nullptr;
+    DriveList* m_targetDrive = nullptr;
+    FolderList* m_targetFolder = nullptr;
+    QPushButton* m_goToSrc = nullptr;
+    QPushButton* m_crNewFolder = nullptr;
+    QCheckBox* m_ops = nullptr;
+    QListWidget* m_prefix = nullptr;
+    QRadioButton* m_btBefore = nullptr;
+    QRadioButton* m_btAfter = nullptr;
+    QButtonGroup* m_beforeAfter = nullptr;
+    QListWidget* m_outPutFormat = nullptr;
+    QPlainTextEdit* m_logBox = nullptr;
+    QLineEdit* m_userName = nullptr;
+    QListWidget* m_logonType = nullptr;
+    QLineEdit* m_passWord = nullptr;
+    QComboBox* m_lsCMS = nullptr;
+    QPushButton* m_command1 = nullptr;
+    QProgressBar* m_progress = nullptr;
+
+    QPointer<NewFolder> m_newFolder;
+    QPointer<ReadPrompts> m_readPrompts;
+};
+
+} // namespace vantrel::ui

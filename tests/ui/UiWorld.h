@@ -1,0 +1,110 @@
+#pragma once
+
+#include "log/MessageSink.h"
+#include "support/FakeProcessTable.h"
+#include "support/FixedClock.h"
+#include "support/ScriptedWorld.h"
+#include "ui/CredentialStore.h"
+#include "ui/MainForm.h"
+#include "ui/PromptReaderStore.h"
+
+#include <QSettings>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <map>
+#include <memory>
+
+namespace vantrel::uitest {
+
+// Keeps every message a window would show in a box.
+class RecordingMessages : public log::MessageSink {
+public:
+    void showMessage(std::string_view text) override {
+        shown.append(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    }
+    QStringList shown;
+};
+
+// A credential store in memory that can be made to fail like a missing secret service.
+class FakeCredentialStore : public ui::CredentialStore {
+public:
+    Reading readPassword() override {
+        ++reads;
+        if (!failure.isEmpty())
+            return {std::nullopt, failure};
+        return {stored, {}};
+    }
+    QString writePassword(const QString& password) override {
+        if (!failure.isEmpty())
+            return failure;
+        stored = password;
+        return {};
+    }
+    QString deletePassword() override {
+        stored.reset();
+        return {};
+    }
+
+    std::optional<QString> stored;
+    QString failure; // when set, every operation fails with it
+    int reads = 0;
+};
+
+// Connection files in memory: full path to lines.
+class FakeConnectionFolder : public env::ConnectionFolder {
+public:
+    std::vector<std::string> listFiles(const std::string& folder) override {
+        std::vector<std::string> result;
+        for (const auto& [path, lines] : files)
+            if (path.rfind(folder, 0) == 0)
+                result.push_back(path);
+        return result;
+    }
+    std::vector<std::string> readLines(const std::string& path) override { return files.at(path); }
+
+    std::map<std::string, std::vector<std::string>> files;
+};
+
+// Everything a window test needs: two folders standing in for drives, report files on them
+// known to a scripted report application, and doubles for every other service.
+class UiWorld {
+public:
+    UiWorld();
+
+    // Creates an empty report file and makes the scripted application know its document.
+    QString addReport(const QString& folder, const QString& fileName,
+                      support::ScriptedDocument document = {});
+    // Creates a folder (and those above it).
+    QString addFolder(const QString& path);
+
+    // A main window starting in the folder (default: driveA), loaded but not shown.
+    std::unique_ptr<ui::MainForm> makeWindow(const QString& startFolder = {});
+
+    QTemporaryDir root;
+    QString driveA;
+    QString driveB;
+    QString profile;
+    support::ScriptedWorld scripted;
+    support::ScriptedFactory factory{scripted};
+    support::FakeProcessTable processes;
+    support::FixedClock clock{batch::LocalDateTime{2008, 3, 1, 9, 30, 0}};
+    FakeConnectionFolder connections;
+    RecordingMessages messages;
+    FakeCredentialStore credentials;
+    std::unique_ptr<QSettings> settings;
+    std::unique_ptr<ui::PromptReaderStore> promptReader;
+};
+
+// The lines of the log box, without the empty text after the last line break.
+QStringList logLines(const ui::MainForm& window);
+
+// A child of a window by its object name.
+template <typename T> T* control(const QWidget& window, const char* name) {
+    return window.findChild<T*>(QString::fromLatin1(name));
+}
+
+// The visible top-level widget with that object name, or null.
+QWidget* topLevel(const char* name);
+
+} // namespace vantrel::uitest
