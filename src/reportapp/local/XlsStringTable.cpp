@@ -20,31 +20,14 @@ constexpr std::size_t kIndexPoints = 128;
 constexpr std::size_t kMaxIndexPoints = (kMaxRecordBody - 2) / 8;
 constexpr std::uint32_t kMaxBucket = 0x8000;
 constexpr std::size_t kStringHeader = 3; // character count and option flags
-constexpr std::size_t kCountsSize = 8;   // uses and unique texts, ahead of the texts
 // What a map entry costs beyond its text: the node, the string object, the bucket.
 constexpr std::size_t kEntryOverhead = 96;
-
-void put16(std::vector<std::uint8_t>& out, std::uint16_t value) {
-    out.push_back(static_cast<std::uint8_t>(value & 0xFF));
-    out.push_back(static_cast<std::uint8_t>(value >> 8));
-}
-
-void put32(std::vector<std::uint8_t>& out, std::uint32_t value) {
-    put16(out, static_cast<std::uint16_t>(value & 0xFFFF));
-    put16(out, static_cast<std::uint16_t>(value >> 16));
-}
-
-void put32At(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t value) {
-    for (int i = 0; i < 4; ++i) {
-        out[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (8 * i));
-    }
-}
 
 } // namespace
 
 XlsStringTable::XlsStringTable(std::size_t dedupeBudgetBytes) : m_budget(dedupeBudgetBytes) {
-    m_record.reserve(kMaxRecordBody);
-    m_record.resize(kCountsSize);
+    m_record.u32(0); // the counts, filled in by finish
+    m_record.u32(0);
 }
 
 std::uint32_t XlsStringTable::add(const std::string& utf8) {
@@ -75,14 +58,13 @@ void XlsStringTable::flushRecord() {
         m_first = std::move(m_record);
         m_inFirst = false;
     } else {
-        std::vector<std::uint8_t> header;
-        put16(header, kContinue);
-        put16(header, static_cast<std::uint16_t>(m_record.size()));
+        BiffBuffer header;
+        header.u16(kContinue);
+        header.u16(static_cast<std::uint16_t>(m_record.size()));
         m_continued.append(header.data(), header.size());
         m_continued.append(m_record.data(), m_record.size());
     }
     m_record.clear();
-    m_record.reserve(kMaxRecordBody);
 }
 
 // A text's header never splits; its characters may, and each CONTINUE record that
@@ -95,8 +77,8 @@ void XlsStringTable::append(std::u16string_view text) {
         flushRecord();
     }
     markIndexPoint();
-    put16(m_record, static_cast<std::uint16_t>(text.size()));
-    m_record.push_back(flags);
+    m_record.u16(static_cast<std::uint16_t>(text.size()));
+    m_record.u8(flags);
     while (!text.empty()) {
         std::size_t fits = std::min(text.size(), room() / unit);
         // Readers decode each record's part on its own, so a surrogate pair stays whole.
@@ -105,15 +87,10 @@ void XlsStringTable::append(std::u16string_view text) {
         }
         if (fits == 0) {
             flushRecord();
-            m_record.push_back(flags);
+            m_record.u8(flags);
             continue;
         }
-        for (const char16_t c : text.substr(0, fits)) {
-            m_record.push_back(static_cast<std::uint8_t>(c & 0xFF));
-            if (!compressed) {
-                m_record.push_back(static_cast<std::uint8_t>(c >> 8));
-            }
-        }
+        m_record.characters(text.substr(0, fits), compressed);
         text.remove_prefix(fits);
     }
 }
@@ -143,11 +120,11 @@ void XlsStringTable::markIndexPoint() {
 }
 
 void XlsStringTable::finish() {
-    if (m_inFirst || !m_record.empty()) {
+    if (m_inFirst || m_record.size() > 0) {
         flushRecord();
     }
-    put32At(m_first, 0, m_uses);
-    put32At(m_first, 4, m_unique);
+    m_first.patchU32(0, m_uses);
+    m_first.patchU32(4, m_unique);
 }
 
 std::uint64_t XlsStringTable::byteSize() const {
@@ -155,23 +132,23 @@ std::uint64_t XlsStringTable::byteSize() const {
 }
 
 void XlsStringTable::writeTo(const SpillFile::Sink& sink, std::uint64_t streamPosition) {
-    std::vector<std::uint8_t> header;
-    put16(header, kSst);
-    put16(header, static_cast<std::uint16_t>(m_first.size()));
+    BiffBuffer header;
+    header.u16(kSst);
+    header.u16(static_cast<std::uint16_t>(m_first.size()));
     sink(header.data(), header.size());
     sink(m_first.data(), m_first.size());
     m_continued.rewind();
     m_continued.copyNext(m_continued.size(), sink);
 
-    std::vector<std::uint8_t> index;
-    put16(index, kExtSst);
-    put16(index, static_cast<std::uint16_t>(2 + 8 * m_index.size()));
-    put16(index, static_cast<std::uint16_t>(m_bucket));
+    BiffBuffer index;
+    index.beginRecord(kExtSst);
+    index.u16(static_cast<std::uint16_t>(m_bucket));
     for (const IndexPoint& point : m_index) {
-        put32(index, static_cast<std::uint32_t>(streamPosition + point.fromTable));
-        put16(index, point.fromRecord);
-        put16(index, 0);
+        index.u32(static_cast<std::uint32_t>(streamPosition + point.fromTable));
+        index.u16(point.fromRecord);
+        index.u16(0);
     }
+    index.endRecord();
     sink(index.data(), index.size());
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "reportapp/local/BiffBuffer.h"
 #include "reportapp/local/SpillFile.h"
 
 #include <cstddef>
@@ -52,8 +53,8 @@ private:
     std::uint32_t m_unique = 0;
     // The SST record's body stays in memory so its counts can be filled in at the end;
     // the CONTINUE records after it go to the spill file.
-    std::vector<std::uint8_t> m_first;
-    std::vector<std::uint8_t> m_record;
+    BiffBuffer m_first;
+    BiffBuffer m_record;
     bool m_inFirst = true;
     std::uint64_t m_flushedBytes = 0;
     SpillFile m_continued;
