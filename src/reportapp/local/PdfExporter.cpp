@@ -119,9 +119,10 @@ struct Column {
     std::unordered_map<std::string, LayoutPtr> recent;
 };
 
-// A heading line (the title, a prompt) with the page and height at which it is drawn.
+// A heading block (the title, a prompt line) with the page it is drawn on and its top there.
 struct Block {
     LayoutPtr layout;
+    double gapAfter = 0.0;
     int page = 0;
     double y = 0.0;
 };
@@ -284,16 +285,14 @@ void PdfWriter::start() {
     m_bottom = m_pageHeight - kMargin - kFooterSpace;
     placeBlocks();
 
-    double top = kMargin;
     auto firstRows = static_cast<std::uint64_t>(
         std::max(0.0, std::floor((m_bottom - m_tableY - m_headerHeight) / m_rowHeight)));
     auto pageRows = static_cast<std::uint64_t>(
-        std::max(1.0, std::floor((m_bottom - top - m_headerHeight) / m_rowHeight)));
+        std::max(1.0, std::floor((m_bottom - kMargin - m_headerHeight) / m_rowHeight)));
     m_rowCount = std::max<std::uint64_t>(m_content.rows.rowCount(), m_sample.size());
-    std::uint64_t rows = m_rowCount;
     m_pageCount = static_cast<std::uint64_t>(m_tablePage) + 1;
-    if (rows > firstRows) {
-        m_pageCount += (rows - firstRows + pageRows - 1) / pageRows;
+    if (m_rowCount > firstRows) {
+        m_pageCount += (m_rowCount - firstRows + pageRows - 1) / pageRows;
     }
 
     for (const Block& block : m_blocks) {
@@ -344,9 +343,14 @@ void PdfWriter::sizeColumns() {
         }
     }
 
+    // Later numbers may be longer than the sampled ones, and a cut number misleads.
+    LayoutPtr probe = newLayout(kBodyFont);
+    pango_layout_set_text(probe.get(), "00", 2);
+    int digits = 0;
+    pango_layout_get_size(probe.get(), &digits, nullptr);
     double claim = 0.0;
     for (Column& column : m_columns) {
-        column.natural += 2 * kCellPadding;
+        column.natural += 2 * kCellPadding + (column.numeric ? toPoints(digits) : 0.0);
         claim += std::min(column.natural, kOrientationWidthCap);
     }
     if (claim > kA4Short - 2 * kMargin) {
@@ -394,12 +398,12 @@ void PdfWriter::sizeColumns() {
 void PdfWriter::placeBlocks() {
     double width = m_pageWidth - 2 * kMargin;
     std::string text;
-    auto add = [&](LayoutPtr layout, int maxLines) {
+    auto add = [&](LayoutPtr layout, int maxLines, double gapAfter) {
         pango_layout_set_width(layout.get(), toPango(width));
         pango_layout_set_wrap(layout.get(), PANGO_WRAP_WORD_CHAR);
         pango_layout_set_height(layout.get(), -maxLines);
         pango_layout_set_ellipsize(layout.get(), PANGO_ELLIPSIZE_END);
-        m_blocks.push_back({std::move(layout), 0, 0.0});
+        m_blocks.push_back({std::move(layout), gapAfter, 0, 0.0});
     };
 
     const std::string& title = m_content.title.empty() ? m_content.documentName : m_content.title;
@@ -407,7 +411,7 @@ void PdfWriter::placeBlocks() {
         LayoutPtr layout = newLayout(kTitleFont);
         toDisplayText(title, text);
         pango_layout_set_text(layout.get(), text.data(), static_cast<int>(text.size()));
-        add(std::move(layout), kTitleLines);
+        add(std::move(layout), kTitleLines, 2 * kBlockGap);
     }
     for (const auto& [name, value] : m_content.prompts) {
         LayoutPtr layout = newLayout(kPromptFont);
@@ -428,22 +432,22 @@ void PdfWriter::placeBlocks() {
         bold->end_index = nameEnd;
         pango_attr_list_insert(attributes.get(), bold);
         pango_layout_set_attributes(layout.get(), attributes.get());
-        add(std::move(layout), kPromptLines);
+        add(std::move(layout), kPromptLines, kBlockGap);
     }
 
     int page = 0;
     double y = kMargin;
-    for (std::size_t i = 0; i < m_blocks.size(); ++i) {
+    for (Block& block : m_blocks) {
         int height = 0;
-        pango_layout_get_size(m_blocks[i].layout.get(), nullptr, &height);
+        pango_layout_get_size(block.layout.get(), nullptr, &height);
         double h = toPoints(height);
         if (y + h > m_bottom && y > kMargin) {
             ++page;
             y = kMargin;
         }
-        m_blocks[i].page = page;
-        m_blocks[i].y = y;
-        y += h + (i == 0 ? 2 * kBlockGap : kBlockGap);
+        block.page = page;
+        block.y = y;
+        y += h + block.gapAfter;
     }
     if (!m_blocks.empty()) {
         y += kTableGap;
