@@ -1,19 +1,19 @@
 #include "reportapp/EnginePlatform.h"
 
+#include "reportapp/com/ComApplicationFactory.h"
+
 #include <stdexcept>
 
 namespace vantrel::reportapp::platform {
 
-std::string defaultEngine() {
-    return "com";
-}
+std::string defaultEngine() { return "com"; }
 
 std::unique_ptr<ReportApplicationFactory> makeLocalFactory(const std::string&) {
     throw std::invalid_argument("The embedded engine \"local\" is not built on Windows");
 }
 
 std::unique_ptr<ReportApplicationFactory> makeComFactory() {
-    throw std::invalid_argument("The automation engine \"com\" is not built yet");
+    return std::make_unique<com::ComApplicationFactory>();
 }
 
 } // namespace vantrel::reportapp::platform
