@@ -66,7 +66,9 @@ protected:
 
     ChildResult batch(const std::vector<std::string>& args, const std::string& input = "") {
         return runChild(VANTREL_BATCH, args,
-                        {"LC_ALL=C", "TZ=UTC", "HOME=" + home, "PATH=/usr/bin:/bin"}, input);
+                        {"LC_ALL=C", "TZ=UTC", "HOME=" + home, "PATH=/usr/bin:/bin",
+                         "LSAN_OPTIONS=suppressions=" VANTREL_LSAN_SUPPRESSIONS},
+                        input);
     }
     // A job on the example reports, logged on to the example CMS.
     ChildResult examples(std::vector<std::string> extra, const std::string& into = "") {
