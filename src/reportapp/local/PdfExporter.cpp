@@ -36,6 +36,8 @@ constexpr std::size_t kSampleRows = 200;
 // of recent values; the limits (about 1.3 KB a layout) bound the memory this takes.
 constexpr std::size_t kCachedLayouts = 4096;
 constexpr std::size_t kCachedLayoutsPerColumn = 512;
+constexpr std::size_t kCellChars = 500;
+constexpr std::size_t kHeadingChars = 2000;
 constexpr int kTitleLines = 3;
 constexpr int kPromptLines = 3;
 constexpr const char* kTitleFont = "DejaVu Sans,sans-serif Bold 16";
@@ -75,9 +77,16 @@ bool isNumber(const Cell& cell) {
     return cell.type == Cell::Type::Integer || cell.type == Cell::Type::Real;
 }
 
-// Pango takes only valid UTF-8, and a table cell or a heading line shows no line breaks.
-void toDisplayText(const std::string& text, std::string& out) {
-    out.assign(text);
+// Pango takes only valid UTF-8, and a table cell or a heading line shows no line breaks. Text
+// far longer than a line can show is cut first, since laying it all out costs time for nothing.
+void toDisplayText(const std::string& text, std::string& out, std::size_t maxChars) {
+    std::size_t end = 0;
+    for (std::size_t chars = 0; end < text.size(); ++end) {
+        if ((static_cast<unsigned char>(text[end]) & 0xC0) != 0x80 && chars++ == maxChars) {
+            break;
+        }
+    }
+    out.assign(text, 0, end);
     for (char& c : out) {
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
             c = ' ';
@@ -87,6 +96,9 @@ void toDisplayText(const std::string& text, std::string& out) {
         std::unique_ptr<gchar, decltype(&g_free)> valid(
             g_utf8_make_valid(out.data(), static_cast<gssize>(out.size())), &g_free);
         out.assign(valid.get());
+    }
+    if (end < text.size()) {
+        out += "\u2026";
     }
 }
 
@@ -190,7 +202,7 @@ PdfWriter::PdfWriter(const ExportContent& content, const std::string& path)
     check();
     const std::string& title = content.title.empty() ? content.documentName : content.title;
     std::string text;
-    toDisplayText(title, text);
+    toDisplayText(title, text, kHeadingChars);
     cairo_pdf_surface_set_metadata(m_surface.get(), CAIRO_PDF_METADATA_TITLE, text.c_str());
     cairo_pdf_surface_set_metadata(m_surface.get(), CAIRO_PDF_METADATA_CREATOR, "Vantrel");
     m_cr.reset(cairo_create(m_surface.get()));
@@ -218,7 +230,7 @@ PdfWriter::PdfWriter(const ExportContent& content, const std::string& path)
         Column column;
         column.header = newLayout(kHeaderFont);
         column.body = newLayout(kBodyFont);
-        toDisplayText(name, text);
+        toDisplayText(name, text, kCellChars);
         pango_layout_set_text(column.header.get(), text.data(), static_cast<int>(text.size()));
         m_columns.push_back(std::move(column));
     }
@@ -334,7 +346,7 @@ void PdfWriter::sizeColumns() {
                 continue;
             }
             distinct[i].insert(cells[i].text);
-            toDisplayText(cells[i].text, m_text);
+            toDisplayText(cells[i].text, m_text, kCellChars);
             pango_layout_set_text(column.body.get(), m_text.data(),
                                   static_cast<int>(m_text.size()));
             int width = 0;
@@ -409,20 +421,20 @@ void PdfWriter::placeBlocks() {
     const std::string& title = m_content.title.empty() ? m_content.documentName : m_content.title;
     if (!title.empty()) {
         LayoutPtr layout = newLayout(kTitleFont);
-        toDisplayText(title, text);
+        toDisplayText(title, text, kHeadingChars);
         pango_layout_set_text(layout.get(), text.data(), static_cast<int>(text.size()));
         add(std::move(layout), kTitleLines, 2 * kBlockGap);
     }
     for (const auto& [name, value] : m_content.prompts) {
         LayoutPtr layout = newLayout(kPromptFont);
-        toDisplayText(name, text);
+        toDisplayText(name, text, kHeadingChars);
         // A prompt name often ends in its own colon ("Enter region:"), which is not doubled.
         if (text.empty() || text.back() != ':') {
             text += ':';
         }
         auto nameEnd = static_cast<guint>(text.size());
         std::string shown;
-        toDisplayText(value, shown);
+        toDisplayText(value, shown, kHeadingChars);
         text += ' ';
         text += shown;
         pango_layout_set_text(layout.get(), text.data(), static_cast<int>(text.size()));
@@ -539,7 +551,7 @@ void PdfWriter::drawCell(Column& column, const Cell& cell, double baseline) {
     }
     PangoLayout* layout = column.body.get();
     PangoAlignment alignment = isNumber(cell) ? PANGO_ALIGN_RIGHT : PANGO_ALIGN_LEFT;
-    toDisplayText(cell.text, m_text);
+    toDisplayText(cell.text, m_text, kCellChars);
     if (column.repeats) {
         m_text += alignment == PANGO_ALIGN_RIGHT ? 'r' : 'l';
         auto found = column.recent.find(m_text);
