@@ -15,7 +15,6 @@
 
 using namespace vantrel::reportapp::local;
 using ::testing::HasSubstr;
-using ::testing::Not;
 
 // Fontconfig keeps caches for the life of the process, which LeakSanitizer would report.
 extern "C" const char* __lsan_default_suppressions() {
@@ -151,7 +150,10 @@ TEST_F(PdfExporterTest, ShowsTitlePromptsAndUnicodeCells) {
     for (const char* number : {"-35", "7", "0"}) {
         EXPECT_NEAR(find(words, number).right, right, 0.5) << number;
     }
-    EXPECT_LT(find(words, "Zürich").left, find(words, "Schweiz").left);
+    double left = find(words, "Zürich").left;
+    for (const char* city : {"東京", "Αθήνα"}) {
+        EXPECT_NEAR(find(words, city).left, left, 0.5) << city;
+    }
 }
 
 std::size_t occurrences(const std::string& text, const std::string& needle) {
