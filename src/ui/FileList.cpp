@@ -1,8 +1,10 @@
 #include "ui/FileList.h"
 
-#include "ui/FolderAccess.h"
+#include "env/ReportFolder.h"
 
 #include <QDir>
+
+#include <stdexcept>
 
 namespace vantrel::ui {
 
@@ -12,16 +14,18 @@ FileList::FileList(QWidget* parent) : QListWidget(parent) {
 
 bool FileList::setPath(const QString& path) {
     const QString absolute = QDir::cleanPath(QDir(path).absolutePath());
-    if (const QString failure = FolderAccess::whyNotOpen(absolute); !failure.isEmpty()) {
-        emit openFailed(failure);
+    std::vector<std::string> names;
+    try {
+        // The command line lists a folder the same way, so both run the same reports.
+        names = env::listReportFiles(QDir::toNativeSeparators(absolute).toStdString());
+    } catch (const std::runtime_error& error) {
+        emit openFailed(QString::fromStdString(error.what()));
         return false;
     }
     m_path = absolute;
     clear();
-    // Without QDir::CaseSensitive the pattern ignores letter case.
-    addItems(QDir(m_path).entryList({QStringLiteral("*.rep")},
-                                    QDir::Files | QDir::Hidden | QDir::System,
-                                    QDir::Name | QDir::IgnoreCase));
+    for (const std::string& name : names)
+        addItem(QString::fromStdString(name));
     return true;
 }
 

@@ -1,10 +1,11 @@
 #include "ui/FolderList.h"
 
-#include "ui/FolderAccess.h"
-
 #include <QDir>
 #include <QKeyEvent>
 #include <QStyledItemDelegate>
+
+#include <filesystem>
+#include <system_error>
 
 namespace vantrel::ui {
 namespace {
@@ -31,6 +32,20 @@ QString displayName(const QString& folder) {
     return name.isEmpty() || QDir(folder).isRoot() ? QDir::toNativeSeparators(folder) : name;
 }
 
+// An empty text when the folder can be listed, else a message naming it and the cause.
+QString whyNotOpen(const QString& folder) {
+    std::error_code error;
+    const std::filesystem::path path(folder.toStdU16String());
+    if (!std::filesystem::is_directory(path, error) && !error)
+        error = std::make_error_code(std::errc::not_a_directory);
+    if (!error)
+        std::filesystem::directory_iterator(path, error);
+    if (!error)
+        return {};
+    return QStringLiteral("Cannot open folder \"%1\": %2")
+        .arg(QDir::toNativeSeparators(folder), QString::fromStdString(error.message()));
+}
+
 } // namespace
 
 FolderList::FolderList(QWidget* parent) : QListWidget(parent) {
@@ -42,7 +57,7 @@ FolderList::FolderList(QWidget* parent) : QListWidget(parent) {
 
 bool FolderList::setPath(const QString& path) {
     const QString absolute = QDir::cleanPath(QDir(path).absolutePath());
-    if (const QString failure = FolderAccess::whyNotOpen(absolute); !failure.isEmpty()) {
+    if (const QString failure = whyNotOpen(absolute); !failure.isEmpty()) {
         emit openFailed(failure);
         return false;
     }

@@ -1,7 +1,7 @@
 #include "batch/SystemClock.h"
 #include "env/SystemConnectionFolder.h"
 #include "env/SystemProcessTable.h"
-#include "reportapp/local/LocalApplicationFactory.h"
+#include "reportapp/Engines.h"
 #include "ui/DriveList.h"
 #include "ui/KeychainCredentialStore.h"
 #include "ui/MainForm.h"
@@ -14,6 +14,7 @@
 #include <QSettings>
 
 #include <cstdio>
+#include <stdexcept>
 
 namespace {
 
@@ -38,7 +39,12 @@ int main(int argc, char* argv[]) {
         QStringLiteral("source"),
         QStringLiteral("The folder the window starts in (default: the current folder)."),
         QStringLiteral("DIR"));
-    parser.addOptions({profile, source});
+    const QCommandLineOption engine(
+        QStringLiteral("engine"),
+        QStringLiteral("The report application: local or com (default: the setting "
+                       "engine/name, else the platform's)."),
+        QStringLiteral("NAME"));
+    parser.addOptions({profile, source, engine});
     parser.process(app);
 
     QSettings settings;
@@ -59,7 +65,17 @@ int main(int argc, char* argv[]) {
         startFolder = folder.absolutePath();
     }
 
-    vantrel::reportapp::local::LocalApplicationFactory factory(profileFolder.toStdString());
+    const QString engineName = parser.isSet(engine)
+                                   ? parser.value(engine)
+                                   : settings.value(QStringLiteral("engine/name")).toString();
+    std::unique_ptr<vantrel::reportapp::ReportApplicationFactory> factory;
+    try {
+        factory = vantrel::reportapp::makeFactory(
+            {engineName.toStdString(), profileFolder.toStdString()});
+    } catch (const std::invalid_argument& error) {
+        std::fprintf(stderr, "vantrel: %s\n", error.what());
+        return kBadUsage;
+    }
     vantrel::env::SystemProcessTable processes;
     vantrel::env::SystemConnectionFolder connections;
     vantrel::ui::MessageBoxes messages;
@@ -67,7 +83,7 @@ int main(int argc, char* argv[]) {
     vantrel::ui::PromptReaderStore promptReader(settings, credentials);
     vantrel::batch::SystemClock clock;
 
-    vantrel::ui::MainForm window({factory, processes, connections, messages, promptReader, clock,
+    vantrel::ui::MainForm window({*factory, processes, connections, messages, promptReader, clock,
                                   vantrel::ui::DriveList::systemDrives(), startFolder});
     window.show();
     return QApplication::exec();
