@@ -32,6 +32,7 @@ namespace {
 const QString kStartCaption = QStringLiteral("Start creating reports");
 const QString kStopCaption = QStringLiteral("Stop after this report");
 const QString kStoppingCaption = QStringLiteral("Stopping after this report");
+const QString kReady = QStringLiteral("Ready");
 
 std::string utf8(const QString& text) {
     return text.toUtf8().toStdString();
@@ -177,10 +178,12 @@ void MainForm::createControls() {
 
     m_progress = new QProgressBar(this);
     m_progress->setObjectName(QStringLiteral("Progress"));
-    m_progress->setFormat(QStringLiteral("%v of %m reports"));
     m_progress->setRange(0, 1);
     m_progress->setValue(0);
     m_progress->setTextVisible(false);
+    m_status = new QLabel(kReady, this);
+    m_status->setObjectName(QStringLiteral("Status"));
+    statusBar()->addWidget(m_status, 1);
     statusBar()->addPermanentWidget(m_progress);
     statusBar()->setSizeGripEnabled(true);
     resize(m_client->width(), m_client->height() + statusBar()->sizeHint().height());
@@ -329,11 +332,12 @@ void MainForm::Command1_Click() {
     m_run.requestStop();
     m_command1->setText(kStoppingCaption);
     m_command1->setEnabled(false);
+    m_status->setText(kStoppingCaption);
 }
 
 void MainForm::startJob() {
     auto settings = std::make_shared<batch::RunSettingsValues>(snapshot());
-    setBusy(true);
+    setBusy(true, QStringLiteral("Creating reports"));
     m_run.start(
         [this, settings] {
             batch::JobContext context{*settings, m_BOApp, m_prompts, m_services.clock, m_workerLog};
@@ -393,7 +397,7 @@ void MainForm::RPOpen_Click() {
 
     m_readPrompts = new ReadPrompts(m_prompts, *this, m_services.messages, m_services.promptReader);
     m_readPrompts->setAttribute(Qt::WA_DeleteOnClose);
-    setBusy(true);
+    setBusy(true, QStringLiteral("Reading prompts"));
     m_run.start(
         [this, settings, reader, names] {
             StoppableSelection selection(*settings, [this] { return m_run.stopRequested(); });
@@ -415,7 +419,7 @@ void MainForm::RPOpen_Click() {
         });
 }
 
-void MainForm::setBusy(bool busy) {
+void MainForm::setBusy(bool busy, const QString& activity) {
     const QList<QWidget*> readByRun{m_srcDrive,     m_srcFolder,   m_srcFiles,     m_rpOpen,
                                     m_applyPrompts, m_targetDrive, m_targetFolder, m_goToSrc,
                                     m_crNewFolder,  m_ops,         m_outPutFormat, m_userName,
@@ -427,6 +431,7 @@ void MainForm::setBusy(bool busy) {
         affix->setEnabled(!busy && m_ops->isChecked());
     m_command1->setText(busy ? kStopCaption : kStartCaption);
     m_command1->setEnabled(true);
+    m_status->setText(busy ? activity : kReady);
     if (busy) {
         m_progress->setRange(0, 1);
         m_progress->setValue(0);
@@ -439,6 +444,7 @@ void MainForm::setBusy(bool busy) {
 void MainForm::showProgress(int done, int total) {
     m_progress->setRange(0, std::max(total, 1));
     m_progress->setValue(done);
+    m_progress->setFormat(QStringLiteral("%1 of %2 reports").arg(done).arg(total));
     m_progress->setTextVisible(true);
 }
 

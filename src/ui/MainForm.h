@@ -17,6 +17,7 @@
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
@@ -88,7 +89,7 @@ private:
     void LogBox_Change();
 
     void startJob();
-    void setBusy(bool busy);
+    void setBusy(bool busy, const QString& activity = {});
     void showProgress(int done, int total);
 
     MainFormServices m_services;
@@ -121,6 +122,7 @@ private:
     QComboBox* m_lsCMS = nullptr;
     QPushButton* m_command1 = nullptr;
     QProgressBar* m_progress = nullptr;
+    QLabel* m_status = nullptr;
 
     QPointer<NewFolder> m_newFolder;
     QPointer<ReadPrompts> m_readPrompts;

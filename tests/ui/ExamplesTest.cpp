@@ -1,5 +1,6 @@
 #include "UiWorld.h"
 
+#include "batch/SystemClock.h"
 #include "env/SystemConnectionFolder.h"
 #include "reportapp/local/LocalApplicationFactory.h"
 #include "ui/FileList.h"
@@ -23,10 +24,10 @@ private slots:
         UiWorld world;
         reportapp::local::LocalApplicationFactory factory((examples + "/profile").toStdString());
         env::SystemConnectionFolder connections;
+        batch::SystemClock clock;
         const QString target = world.addFolder(world.root.filePath("exports"));
         ui::MainForm window({factory, world.processes, connections, world.messages,
-                             *world.promptReader, world.clock, QStringList{"/"},
-                             examples + "/reports"});
+                             *world.promptReader, clock, QStringList{"/"}, examples + "/reports"});
         window.targetFolderList().setPath(target);
         auto* cms = control<QComboBox>(window, "lsCMS");
         QCOMPARE(cms->count(), 2);

@@ -1,6 +1,7 @@
 #include "UiWorld.h"
 
 #include "ui/FolderList.h"
+#include "ui/MessageBoxes.h"
 #include "ui/NewFolder.h"
 #include "ui/ReadPrompts.h"
 #include "ui/TwipsScale.h"
@@ -9,6 +10,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QtTest>
 
@@ -143,6 +145,34 @@ private slots:
         QVERIFY(flags & Qt::WindowMinMaxButtonsHint || !(flags & Qt::CustomizeWindowHint));
         QVERIFY(control<QWidget>(*window, "RPOpen")->parentWidget() ==
                 control<QWidget>(*window, "Frame1"));
+
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        const QRect logBox = control<QWidget>(*window, "LogBox")->geometry();
+        window->resize(window->width() + 200, window->height() + 150);
+        QTRY_COMPARE(window->width(), control<QWidget>(*window, "client")->width() + 200);
+        QCOMPARE(control<QWidget>(*window, "client")->pos(), QPoint(0, 0));
+        QCOMPARE(control<QWidget>(*window, "LogBox")->geometry(), logBox);
+    }
+
+    void messageBoxesShowOnlyTheTextAndOk() {
+        QString title, text;
+        QMessageBox::StandardButtons buttons;
+        QMessageBox::Icon icon = QMessageBox::Warning;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            title = box->windowTitle();
+            text = box->text();
+            buttons = box->standardButtons();
+            icon = box->icon();
+            box->accept();
+        });
+        ui::MessageBoxes().showMessage("Error while reading CMS keys");
+        QCOMPARE(title, "Vantrel");
+        QCOMPARE(text, "Error while reading CMS keys");
+        QCOMPARE(buttons, QMessageBox::Ok);
+        QCOMPARE(icon, QMessageBox::NoIcon);
     }
 
     void newFolderFollowsItsTable() {

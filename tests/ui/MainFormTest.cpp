@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -215,6 +216,7 @@ private slots:
         auto* progress = control<QProgressBar>(*window, "Progress");
         QCOMPARE(progress->value(), 2);
         QCOMPARE(progress->maximum(), 2);
+        QCOMPARE(progress->text(), "2 of 2 reports");
         QCOMPARE(control<QPushButton>(*window, "Command1")->text(), "Start creating reports");
         QVERIFY(control<ui::FileList>(*window, "SrcFiles")->isEnabled());
         Q_UNUSED(sales);
@@ -235,6 +237,7 @@ private slots:
         QTRY_VERIFY(gate.waiting);
         QTRY_VERIFY(logLines(*window).contains("Processing: a.rep"));
         QCOMPARE(command->text(), "Stop after this report");
+        QCOMPARE(control<QLabel>(*window, "Status")->text(), "Creating reports");
         for (const char* name :
              {"SrcFiles", "SrcFolder", "UserName", "PassWord", "LogonType", "lsCMS", "OutPutFormat",
               "RPOpen", "crNewFolder", "Ops", "TargetFolder", "ApplyPrompts"})
@@ -253,6 +256,7 @@ private slots:
         QCOMPARE(lines.mid(lines.size() - 2),
                  QStringList({"Closing Business Objects", "Job finished at" + dateText()}));
         QCOMPARE(command->text(), "Start creating reports");
+        QCOMPARE(control<QLabel>(*window, "Status")->text(), "Ready");
         QVERIFY(command->isEnabled());
         QVERIFY(control<QWidget>(*window, "SrcFiles")->isEnabled());
         QVERIFY(!control<QWidget>(*window, "Prefix")->isEnabled());

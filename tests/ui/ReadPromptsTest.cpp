@@ -10,6 +10,9 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include <atomic>
+#include <semaphore>
+
 using namespace vantrel;
 using namespace vantrel::uitest;
 
@@ -209,6 +212,39 @@ private slots:
         QPointer<QWidget> dialog = readPrompts(*window);
         QCOMPARE(world.scripted.callsOf({"LogOn"}).back().args[1], "typed");
         QCOMPARE(world.credentials.reads, 0);
+    }
+
+    void aReadingCanBeStoppedAfterTheCurrentReport() {
+        UiWorld world;
+        world.addReport(world.driveA, "a.rep", withPrompts("A", {"Region"}));
+        world.addReport(world.driveA, "b.rep", withPrompts("B", {"Month"}));
+        std::atomic<bool> waiting = false;
+        std::binary_semaphore release{0};
+        world.scripted.beforeCall = [&](const support::ScriptedCall& call) {
+            if (call.operation == "OpenDocument" && !waiting.exchange(true))
+                release.acquire();
+        };
+        world.processes.processes = {{"BUSOBJ.EXE", 7, "1000"}};
+        auto window = world.makeWindow();
+        control<QListWidget>(*window, "LogonType")->setCurrentRow(1);
+        select(*window, {"a.rep", "b.rep"});
+        auto* command = control<QPushButton>(*window, "Command1");
+
+        control<QPushButton>(*window, "RPOpen")->click();
+        QTRY_VERIFY(waiting);
+        QCOMPARE(command->text(), "Stop after this report");
+        QVERIFY(!control<QWidget>(*window, "RPOpen")->isEnabled());
+        QVERIFY(!topLevel("ReadPrompts"));
+        command->click();
+        release.release();
+        QWidget* dialog = nullptr;
+        QTRY_VERIFY((dialog = topLevel("ReadPrompts")) != nullptr);
+        QCOMPARE(listed(*dialog), QStringList({"Region"}));
+        QCOMPARE(logLines(*window),
+                 QStringList({"Standalone mode", "Login ok", "Processing: a.rep",
+                              "Reading prompt: Region", "Closing Business Objects"}));
+        QCOMPARE(world.processes.ended, std::vector<std::uint64_t>{7});
+        QCOMPARE(command->text(), "Start creating reports");
     }
 
     void rendersTheDialog() {
