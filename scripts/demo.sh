@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 if [ "${1:-}" = gui ]; then
   shift
   if [ -x build/src/ui/vantrel ]; then
-    exec build/src/ui/vantrel "$@"
+    exec build/src/ui/vantrel --engine local --profile examples/profile --source examples/reports "$@"
   fi
   echo "The window (build/src/ui/vantrel) is not built yet." >&2
   exit 1
