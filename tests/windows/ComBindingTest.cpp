@@ -1,0 +1,217 @@
+#include "TempFolder.h"
+
+#include "reportapp/ReportError.h"
+#include "reportapp/com/ComApplicationFactory.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace vantrel::windows_test {
+namespace {
+
+using reportapp::ReportApplication;
+using reportapp::ReportError;
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+
+constexpr std::int32_t kInvokeFailure = static_cast<std::int32_t>(0x80041001);
+constexpr std::int32_t kSlotFailure = static_cast<std::int32_t>(0x80041002);
+
+// Points the stand-in server at this test's configuration and call log.
+class ComBindingTest : public ::testing::Test {
+protected:
+    void configure(const std::string& configuration) {
+        m_folder.write("standin.cfg", configuration);
+        SetEnvironmentVariableW(L"VANTREL_STANDIN_CONFIG",
+                                (m_folder.path() / L"standin.cfg").wstring().c_str());
+        SetEnvironmentVariableW(L"VANTREL_STANDIN_LOG",
+                                (m_folder.path() / L"calls.log").wstring().c_str());
+    }
+
+    std::shared_ptr<ReportApplication> create(const std::string& configuration = {}) {
+        configure(configuration);
+        return reportapp::com::ComApplicationFactory().create();
+    }
+
+    // The calls the server received, without the creation line.
+    std::vector<std::string> calls() const {
+        std::vector<std::string> lines = m_folder.lines("calls.log");
+        if (!lines.empty() && lines.front() == "create")
+            lines.erase(lines.begin());
+        return lines;
+    }
+
+    TempFolder m_folder;
+};
+
+TEST_F(ComBindingTest, ApplicationMembersGoByDispatchIdWithTheirArguments) {
+    const auto application = create("appvar\tUSERPROFILE\tC:\\users\\Zoë\n");
+
+    application->setAppProperty5(false);
+    application->applicationRef()->appMethod25();
+    application->logOn("alice", "s3cr\xC3\xA9t", "cms01:6400", "secWinAD", true, false);
+    const std::string profile =
+        application->applicationVariables()->variableByName("USERPROFILE")->variableValue();
+
+    EXPECT_EQ(profile, "C:\\users\\Zo\xC3\xAB");
+    EXPECT_THAT(calls(), ElementsAre("app AppProperty5 put VT_BOOL VARIANT_FALSE",
+                                     "app ApplicationRef get", "app AppMethod25 get",
+                                     "app LogOn get VT_BSTR alice VT_BSTR s3cr\xC3\xA9t VT_BSTR "
+                                     "cms01:6400 VT_BSTR secWinAD VT_BOOL VARIANT_TRUE VT_BOOL "
+                                     "VARIANT_FALSE",
+                                     "app ApplicationVariables get",
+                                     "vars:app VariableByName get VT_BSTR USERPROFILE",
+                                     "var:app/USERPROFILE VariableValue get"));
+}
+
+TEST_F(ComBindingTest, DocumentMembersGoThroughTheFunctionTableOrByNameAndExport) {
+    const auto application = create("name\tsales_2007\tSales Q3\n");
+    const auto document =
+        application->applicationDocuments()->openDocument("C:\\reports\\sales_2007.rep");
+
+    const std::string name = document->documentName();
+    document->refreshDocument();
+    document->exportPdf(m_folder.file("Sales Q3.pdf"));
+    std::string excel = m_folder.file("Sales Q3.xls");
+    document->exportAsExcel(excel);
+    std::string rtf = m_folder.file("Sales Q3.rtf");
+    document->exportAsRtf(rtf);
+    std::string text = m_folder.file("Sales Q3.txt");
+    document->exportAsText(text);
+    document->closeDocument();
+
+    EXPECT_EQ(name, "Sales Q3");
+    EXPECT_EQ(excel, m_folder.file("Sales Q3.xls"));
+    EXPECT_EQ(m_folder.read("Sales Q3.pdf"), "PDF\r\nSales Q3\r\n");
+    EXPECT_EQ(m_folder.read("Sales Q3.xls"), "Excel\r\nSales Q3\r\n");
+    EXPECT_EQ(m_folder.read("Sales Q3.rtf"), "RTF\r\nSales Q3\r\n");
+    EXPECT_EQ(m_folder.read("Sales Q3.txt"), "TXT\r\nSales Q3\r\n");
+    EXPECT_THAT(calls(),
+                ElementsAre("app ApplicationDocuments get",
+                            "docs OpenDocument get VT_BSTR C:\\reports\\sales_2007.rep",
+                            "doc:Sales Q3 DocumentName slot", "doc:Sales Q3 RefreshDocument slot",
+                            "doc:Sales Q3 ExportPdf slot VT_BSTR " + m_folder.file("Sales Q3.pdf"),
+                            "doc:Sales Q3 ExportAsExcel get VT_BYREF|VT_BSTR " + excel,
+                            "doc:Sales Q3 ExportAsRtf get VT_BYREF|VT_BSTR " + rtf,
+                            "doc:Sales Q3 ExportAsText get VT_BYREF|VT_BSTR " + text,
+                            "doc:Sales Q3 CloseDocument slot VT_ERROR DISP_E_PARAMNOTFOUND"));
+}
+
+TEST_F(ComBindingTest, VariablesAreEnumeratedInOrderAndSetThroughAdd) {
+    const auto application = create("var\tSales\tEnter region:\tWest\t1\n"
+                                    "var\tSales\tTotal\t12.5\t0\n");
+    const auto document =
+        application->applicationDocuments()->openDocument("C:\\reports\\Sales.rep");
+    const auto variables = document->variables();
+
+    std::vector<std::string> seen;
+    for (const auto& variable : variables->items()) {
+        std::string entry = variable->variableName();
+        entry += "=" + variable->variableValue();
+        entry += variable->promptFlag() ? " prompt" : "";
+        seen.push_back(entry);
+    }
+    variables->add("Enter region:")->setValue("N\xC3\xB6rth");
+    const std::string applied = variables->add("Enter region:")->variableValue();
+
+    EXPECT_THAT(seen, ElementsAre("Enter region:=West prompt", "Total=12.5"));
+    EXPECT_EQ(applied, "N\xC3\xB6rth");
+    const std::vector<std::string> expected = {
+        "app ApplicationDocuments get",
+        "docs OpenDocument get VT_BSTR C:\\reports\\Sales.rep",
+        "doc:Sales Variables get",
+        "vars:Sales _NewEnum get",
+        "var:Sales/Enter region: VariableName get",
+        "var:Sales/Enter region: VariableValue get",
+        "var:Sales/Enter region: PromptFlag get",
+        "var:Sales/Total VariableName get",
+        "var:Sales/Total VariableValue get",
+        "var:Sales/Total PromptFlag get",
+        "vars:Sales Add get VT_BSTR Enter region:",
+        "var:Sales/Enter region: Value put VT_BSTR N\xC3\xB6rth",
+        "vars:Sales Add get VT_BSTR Enter region:",
+        "var:Sales/Enter region: VariableValue get",
+    };
+    EXPECT_THAT(calls(), ElementsAreArray(expected));
+}
+
+struct FailureCase {
+    const char* configuration;
+    std::function<void(ReportApplication&)> call;
+    std::int32_t number;
+    const char* description;
+};
+
+TEST_F(ComBindingTest, FailuresCarryTheServersNumberAndDescription) {
+    const auto open = [](ReportApplication& application) {
+        return application.applicationDocuments()->openDocument("C:\\reports\\Sales.rep");
+    };
+    const FailureCase cases[] = {
+        {"fail\tapp\tLogOn\tWrong user name or password",
+         [](ReportApplication& a) { a.logOn("bob", "x", "cms", "secWinAD", true, false); },
+         kInvokeFailure, "Wrong user name or password"},
+        {"fail\tSales\tOpenDocument\tThe file C:\\reports\\Sales.rep is damaged\tdeferred",
+         [&](ReportApplication& a) { open(a); }, kInvokeFailure,
+         "The file C:\\reports\\Sales.rep is damaged"},
+        {"fail\tSales\tRefreshDocument\tThe database is not available",
+         [&](ReportApplication& a) { open(a)->refreshDocument(); }, kSlotFailure,
+         "The database is not available"},
+        {"fail\tSales\tDocumentName\tNo document",
+         [&](ReportApplication& a) { open(a)->documentName(); }, kSlotFailure, "No document"},
+        {"fail\t*\tExportAsRtf\tRTF is not licensed",
+         [&](ReportApplication& a) {
+             std::string path = "C:\\out\\Sales.rtf";
+             open(a)->exportAsRtf(path);
+         },
+         kInvokeFailure, "RTF is not licensed"},
+        {"", [&](ReportApplication& a) { open(a)->exportPdf("C:\\no such folder\\Sales.pdf"); },
+         kSlotFailure, "Cannot export the document to \"C:\\no such folder\\Sales.pdf\""},
+        {"", [](ReportApplication& a) { a.applicationVariables()->variableByName("HOME"); },
+         kInvokeFailure, "There is no variable named \"HOME\""},
+    };
+    for (const FailureCase& failure : cases) {
+        SCOPED_TRACE(failure.configuration);
+        const auto application = create(failure.configuration);
+        try {
+            failure.call(*application);
+            ADD_FAILURE() << "no error";
+        } catch (const ReportError& error) {
+            EXPECT_EQ(error.number(), failure.number);
+            EXPECT_EQ(error.description(), failure.description);
+        }
+    }
+}
+
+TEST_F(ComBindingTest, AFailureWithoutDescriptionGetsTheSystemsText) {
+    const auto application = create("fail\tSales\tRefreshDocument\t\n");
+    const auto document =
+        application->applicationDocuments()->openDocument("C:\\reports\\Sales.rep");
+    try {
+        document->refreshDocument();
+        FAIL() << "no error";
+    } catch (const ReportError& error) {
+        EXPECT_EQ(error.number(), kSlotFailure);
+        EXPECT_FALSE(error.description().empty());
+    }
+}
+
+TEST_F(ComBindingTest, AnApplicationThatCannotBeCreatedIsAReportError) {
+    try {
+        create("fail\tapp\tcreate\tno licence\n");
+        FAIL() << "no error";
+    } catch (const ReportError& error) {
+        EXPECT_EQ(error.number(), static_cast<std::int32_t>(REGDB_E_CLASSNOTREG));
+        EXPECT_THAT(error.description(),
+                    ::testing::StartsWith("Cannot create the report application "
+                                          "\"BusinessObjects.Application\": "));
+    }
+}
+
+} // namespace
+} // namespace vantrel::windows_test

@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# The Windows leg: cross-builds the mingw64 and mingw32 presets, registers the stand-in
+# automation server in a throw-away Wine prefix, and runs the cross-built tests under Wine.
+# 32-bit programs run only where 32-bit Wine works. Exits non-zero when anything fails.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+root=$PWD
+
+for tool in wine wineboot wineserver x86_64-w64-mingw32-g++-posix i686-w64-mingw32-g++-posix; do
+  command -v "$tool" >/dev/null || { echo "windows: $tool is missing (run scripts/install-deps.sh)" >&2; exit 1; }
+done
+
+# A prefix of our own, no display, no dialogs, one locale.
+WINEPREFIX=$(mktemp -d "${TMPDIR:-/tmp}/vantrel-wine.XXXXXX")
+export WINEPREFIX
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=,winemenubuilder.exe=d" LANG=C LC_ALL=C
+unset DISPLAY WAYLAND_DISPLAY
+cleanup() {
+  wineserver -k 2>/dev/null || true
+  rm -rf "$WINEPREFIX"
+}
+trap cleanup EXIT
+
+# The prefix is made while the compilers work.
+( wineboot -i >/dev/null 2>&1; wineserver -w; wineserver -k 2>/dev/null || true ) &
+boot=$!
+
+status=0
+summary=()
+build() {
+  local preset=$1
+  if cmake --preset "$preset" >/dev/null && cmake --build --preset "$preset" -j 4; then
+    summary+=("$preset: built")
+    return 0
+  fi
+  summary+=("$preset: BUILD FAILED")
+  status=1
+  return 1
+}
+
+built64=0; built32=0
+build mingw64 && built64=1
+build mingw32 && built32=1
+wait "$boot" || true
+# Keep one server for all the test programs instead of one per start.
+wineserver -p
+
+run_tests() {
+  local preset=$1 dir=$2 regsvr=$3
+  local dll="$dir/tests/windows/vantrel_standin.dll"
+  if ! wine "$regsvr" /s "$dll"; then
+    summary+=("$preset: REGISTERING THE STAND-IN FAILED")
+    status=1
+    return
+  fi
+  if ctest --test-dir "$dir" -j 4 --output-on-failure --timeout 120; then
+    summary+=("$preset: tests passed")
+  else
+    summary+=("$preset: TESTS FAILED")
+    status=1
+  fi
+}
+
+[ $built64 = 1 ] && run_tests mingw64 "$root/build-win64" regsvr32
+
+if [ $built32 = 1 ]; then
+  # Without 32-bit Wine a 32-bit program starts, prints nothing and exits 0.
+  if [ -n "$(wine "$root/build-win32/tests/log/log_test.exe" --gtest_list_tests 2>/dev/null)" ]; then
+    run_tests mingw32 "$root/build-win32" 'C:\windows\syswow64\regsvr32.exe'
+  else
+    summary+=("mingw32: tests skipped (32-bit Wine is not available here)")
+  fi
+fi
+
+echo
+echo "== Windows leg =="
+printf '  %s\n' "${summary[@]}"
+exit $status

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "StandInData.h"
+#include "StandInObject.h"
+
+namespace vantrel::standin {
+
+// The application's documents: OpenDocument by its dispatch id.
+class StandInDocuments : public StandInObject<IDispatch> {
+public:
+    explicit StandInDocuments(std::shared_ptr<ApplicationData> data);
+
+protected:
+    const IID& interfaceId() const override;
+    const std::vector<Member>& members() const override;
+    HRESULT dispatch(DISPID id, Invocation& call, VARIANT* result, EXCEPINFO* exception) override;
+
+private:
+    std::shared_ptr<ApplicationData> m_data;
+};
+
+} // namespace vantrel::standin
