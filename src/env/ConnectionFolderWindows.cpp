@@ -1,6 +1,7 @@
 #include "env/SystemConnectionFolder.h"
 
 #include "env/PathJoin.h"
+#include "env/TextLines.h"
 #include "reportapp/com/SystemMessage.h"
 #include "reportapp/com/WideText.h"
 
@@ -46,7 +47,7 @@ unsigned codePageOf(const std::string& charset) {
         codePage = 28591;
     else if (name == "ISO-8859-15")
         codePage = 28605;
-    else if (name == "US-ASCII" || name == "ASCII")
+    else if (name == "US-ASCII" || name == "ASCII" || name == "ANSI_X3.4-1968")
         codePage = 20127;
     else if (name.rfind("CP", 0) == 0)
         digits = 2;
@@ -109,20 +110,7 @@ std::vector<std::string> SystemConnectionFolder::listFiles(const std::string& fo
 }
 
 std::vector<std::string> SystemConnectionFolder::readLines(const std::string& path) {
-    const std::string text = codePageToUtf8(readAll(path), codePageOf(m_charset));
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t feed = text.find('\n', start);
-        if (feed == std::string::npos) {
-            lines.push_back(text.substr(start));
-            break;
-        }
-        const std::size_t end = feed > start && text[feed - 1] == '\r' ? feed - 1 : feed;
-        lines.push_back(text.substr(start, end - start));
-        start = feed + 1;
-    }
-    return lines;
+    return splitLines(codePageToUtf8(readAll(path), codePageOf(m_charset)));
 }
 
 } // namespace vantrel::env

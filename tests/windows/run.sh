@@ -25,6 +25,10 @@ trap cleanup EXIT
 ( wineboot -i >/dev/null 2>&1; wineserver -w; wineserver -k 2>/dev/null || true ) &
 boot=$!
 
+# Core tests known to assume POSIX stay out of the run, by name, and are counted.
+excluded=$(grep -v '^#' tests/windows/posix-only-tests.txt | grep -v '^$' | paste -sd: -)
+export GTEST_FILTER="-${excluded:-none}"
+
 status=0
 summary=()
 build() {
@@ -75,4 +79,7 @@ fi
 echo
 echo "== Windows leg =="
 printf '  %s\n' "${summary[@]}"
+if [ -n "$excluded" ]; then
+  echo "  left out: $(tr ':' '\n' <<<"$excluded" | wc -l) core tests that assume POSIX (tests/windows/posix-only-tests.txt)"
+fi
 exit $status

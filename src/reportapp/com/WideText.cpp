@@ -8,6 +8,8 @@
 namespace vantrel::reportapp::com {
 namespace {
 
+constexpr unsigned kUsAscii = 20127;
+
 int checkedLength(std::size_t size) {
     if (size > static_cast<std::size_t>(std::numeric_limits<int>::max()))
         throw std::length_error("Text too long for a Windows text conversion");
@@ -46,7 +48,18 @@ std::string toUtf8(std::wstring_view wide) {
 }
 
 std::string codePageToUtf8(std::string_view bytes, unsigned codePage) {
-    return toUtf8(decode(bytes, codePage));
+    if (codePage != kUsAscii)
+        return toUtf8(decode(bytes, codePage));
+    // The system's US-ASCII drops the eighth bit; a byte that is no ASCII is no text at all.
+    std::string text;
+    text.reserve(bytes.size());
+    for (const char byte : bytes) {
+        if (static_cast<unsigned char>(byte) < 0x80)
+            text.push_back(byte);
+        else
+            text.append("\xEF\xBF\xBD");
+    }
+    return text;
 }
 
 } // namespace vantrel::reportapp::com
