@@ -1,6 +1,7 @@
 #include "ui/DriveList.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStorageInfo>
 
 namespace vantrel::ui {
@@ -18,7 +19,8 @@ QStringList DriveList::systemDrives() {
     QStringList drives{QDir::rootPath()};
     for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
         const QString root = volume.rootPath();
-        if (volume.isValid() && !root.isEmpty() && !drives.contains(root))
+        // Containers bind-mount single files too; only folders can be drives.
+        if (volume.isValid() && QFileInfo(root).isDir() && !drives.contains(root))
             drives.append(root);
     }
     return drives;

@@ -10,7 +10,7 @@ namespace vantrel::ui {
 class DriveList : public QComboBox {
     Q_OBJECT
 public:
-    // The machine's drives: "/" and the root of every mounted volume, without repeats.
+    // The machine's drives: "/" and the root folder of every mounted volume, without repeats.
     static QStringList systemDrives();
 
     // Shows the drives and selects the one that holds currentFolder, which is also the

@@ -321,7 +321,23 @@ void MainForm::AddToLog(std::string_view strLog) {
 }
 
 void MainForm::LogBox_Change() {
-    m_logBox->moveCursor(QTextCursor::End);
+    const QTextCursor caret = m_logBox->textCursor();
+    if (caret.hasSelection() || !caret.atEnd()) {
+        m_logBox->moveCursor(QTextCursor::End);
+        return;
+    }
+    // An append leaves the caret at the end already; bringing the end into view once per
+    // turn of the event loop keeps a burst of lines from laying out the view per line.
+    if (m_scrollPending)
+        return;
+    m_scrollPending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_scrollPending = false;
+            m_logBox->ensureCursorVisible();
+        },
+        Qt::QueuedConnection);
 }
 
 void MainForm::Command1_Click() {

@@ -124,6 +124,7 @@ private:
     QProgressBar* m_progress = nullptr;
     QLabel* m_status = nullptr;
 
+    bool m_scrollPending = false;
     QPointer<NewFolder> m_newFolder;
     QPointer<ReadPrompts> m_readPrompts;
 };

@@ -140,6 +140,8 @@ private slots:
         QStringList system = ui::DriveList::systemDrives();
         QCOMPARE(system.front(), "/");
         QCOMPARE(system.removeDuplicates(), 0);
+        for (const QString& drive : system)
+            QVERIFY2(QFileInfo(drive).isDir(), qPrintable(drive));
     }
 };
 

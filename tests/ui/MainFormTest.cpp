@@ -14,6 +14,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QtTest>
 
 #include <atomic>
@@ -302,6 +303,12 @@ private slots:
         QCOMPARE(box->textCursor().position(), box->document()->characterCount() - 1);
         window->AddToLog("after typing");
         QCOMPARE(logLines(*window).back(), "yafter typing");
+
+        for (int i = 0; i < 200; ++i)
+            window->AddToLog("line " + std::to_string(i));
+        QScrollBar* bar = box->verticalScrollBar();
+        QTRY_VERIFY(bar->value() > 0 && box->viewport()->rect().contains(box->cursorRect()));
+        QCOMPARE(box->textCursor().position(), box->document()->characterCount() - 1);
     }
 
     void rendersTheWindow() {

@@ -139,6 +139,7 @@ private slots:
         QCOMPARE(listed(*dialog), QStringList({"Month"}));
         pick(*dialog, "Month");
         setValue(*dialog, "May");
+        QCOMPARE(logLines(*window).back(), "Set Month to value May");
 
         control<QCheckBox>(*window, "ApplyPrompts")->click();
         select(*window, {"a.rep"});
