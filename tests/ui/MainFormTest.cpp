@@ -18,7 +18,9 @@
 #include <QtTest>
 
 #include <atomic>
+#include <chrono>
 #include <semaphore>
+#include <thread>
 
 using namespace vantrel;
 using namespace vantrel::uitest;
@@ -66,6 +68,26 @@ struct OpenGate {
     std::atomic<bool> held = false;
     std::atomic<bool> waiting = false;
     std::binary_semaphore release{0};
+};
+
+// A standalone job over a.rep and b.rep, both selected, held at the opening of a.rep.
+struct HeldJob {
+    HeldJob() {
+        world.addReport(world.driveA, "a.rep", {"A", {}});
+        world.addReport(world.driveA, "b.rep", {"B", {}});
+        window = world.makeWindow();
+        control<QListWidget>(*window, "LogonType")->setCurrentRow(1);
+        selectEntries(*control<ui::FileList>(*window, "SrcFiles"), {"a.rep", "b.rep"});
+    }
+    // Starts the job and waits for the worker to reach the first report.
+    bool start() {
+        control<QPushButton>(*window, "Command1")->click();
+        return QTest::qWaitFor([this] { return gate.waiting.load(); }, 10000);
+    }
+
+    UiWorld world;
+    OpenGate gate{world.scripted};
+    std::unique_ptr<ui::MainForm> window;
 };
 
 } // namespace
@@ -224,18 +246,12 @@ private slots:
     }
 
     void aRunningJobCanBeStoppedAfterTheCurrentReport() {
-        UiWorld world;
-        world.addReport(world.driveA, "a.rep", {"A", {}});
-        world.addReport(world.driveA, "b.rep", {"B", {}});
-        OpenGate gate(world.scripted);
-        auto window = world.makeWindow();
-        control<QListWidget>(*window, "LogonType")->setCurrentRow(1);
-        selectEntries(*control<ui::FileList>(*window, "SrcFiles"), {"a.rep", "b.rep"});
+        HeldJob job;
+        auto& window = job.window;
         QSignalSpy finished(window.get(), &ui::MainForm::runFinished);
         auto* command = control<QPushButton>(*window, "Command1");
 
-        command->click();
-        QTRY_VERIFY(gate.waiting);
+        QVERIFY(job.start());
         QTRY_VERIFY(logLines(*window).contains("Processing: a.rep"));
         QCOMPARE(command->text(), "Stop after this report");
         QCOMPARE(control<QLabel>(*window, "Status")->text(), "Creating reports");
@@ -249,7 +265,7 @@ private slots:
         command->click();
         QCOMPARE(command->text(), "Stopping after this report");
         QVERIFY(!command->isEnabled());
-        gate.release.release();
+        job.gate.release.release();
         QVERIFY(finished.wait(10000));
 
         const QStringList lines = logLines(*window);
@@ -263,22 +279,30 @@ private slots:
         QVERIFY(!control<QWidget>(*window, "Prefix")->isEnabled());
     }
 
+    void closingTheWindowDuringAJobWaitsForTheCurrentReport() {
+        HeldJob job;
+        job.window->show();
+        QVERIFY(job.start());
+        std::thread later([&job] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            job.gate.release.release();
+        });
+        job.window->close();
+        later.join();
+        job.window.reset();
+        QCOMPARE(job.world.scripted.callsOf({"OpenDocument"}).size(), 1u);
+    }
+
     void theSettingsOfAJobAreTakenWhenItStarts() {
-        UiWorld world;
-        world.addReport(world.driveA, "a.rep", {"A", {}});
-        OpenGate gate(world.scripted);
-        auto window = world.makeWindow();
-        control<QListWidget>(*window, "LogonType")->setCurrentRow(1);
-        selectEntries(*control<ui::FileList>(*window, "SrcFiles"), {"a.rep"});
-        QSignalSpy finished(window.get(), &ui::MainForm::runFinished);
-        control<QPushButton>(*window, "Command1")->click();
-        QTRY_VERIFY(gate.waiting);
+        HeldJob job;
+        QSignalSpy finished(job.window.get(), &ui::MainForm::runFinished);
+        QVERIFY(job.start());
         // The field changes while the run holds; the run keeps what it started with.
-        control<QListWidget>(*window, "OutPutFormat")->setCurrentRow(1);
-        gate.release.release();
+        control<QListWidget>(*job.window, "OutPutFormat")->setCurrentRow(1);
+        job.gate.release.release();
         QVERIFY(finished.wait(10000));
-        QCOMPARE(world.scripted.callsOf({"ExportAsExcel"}).size(), 1u);
-        QVERIFY(world.scripted.callsOf({"ExportPdf"}).empty());
+        QCOMPARE(job.world.scripted.callsOf({"ExportAsExcel"}).size(), 2u);
+        QVERIFY(job.world.scripted.callsOf({"ExportPdf"}).empty());
     }
 
     void theLogBoxKeepsTheCaretAtTheEnd() {

@@ -215,6 +215,37 @@ private slots:
         QCOMPARE(world.credentials.reads, 0);
     }
 
+    void aStoredPasswordCanBeForgottenAndAnUnreadableOneFallsBack() {
+        UiWorld world;
+        world.addReport(world.driveA, "a.rep", withPrompts("A", {}));
+        QCOMPARE(world.promptReader->save("reader", "", QString("kept"), false), QString());
+        auto window = world.makeWindow();
+        control<QLineEdit>(*window, "PassWord")->setText("main password");
+        select(*window, {"a.rep"});
+
+        world.credentials.failure = "the secret service went away";
+        QPointer<QWidget> dialog = readPrompts(*window);
+        QCOMPARE(world.messages.shown, QStringList("The stored password could not be read: the "
+                                                   "secret service went away"));
+        QCOMPARE(world.scripted.callsOf({"LogOn"}).back().args[1], "main password");
+        world.credentials.failure.clear();
+
+        control<QPushButton>(*dialog, "PromptLogon")->click();
+        auto* logon = dialog->findChild<QDialog*>("PromptLogonDialog");
+        auto* forget = control<QCheckBox>(*logon, "ForgetPassword");
+        QVERIFY(forget->isEnabled());
+        forget->setChecked(true);
+        logon->accept();
+        QVERIFY(!world.credentials.stored);
+        QVERIFY(!world.promptReader->hasPassword());
+        dialog->close();
+        QTRY_VERIFY(dialog.isNull());
+
+        readPrompts(*window);
+        QCOMPARE(world.scripted.callsOf({"LogOn"}).back().args[0], "reader");
+        QCOMPARE(world.scripted.callsOf({"LogOn"}).back().args[1], "main password");
+    }
+
     void aReadingCanBeStoppedAfterTheCurrentReport() {
         UiWorld world;
         world.addReport(world.driveA, "a.rep", withPrompts("A", {"Region"}));
@@ -259,6 +290,12 @@ private slots:
         pick(*dialog, "Enter region:");
         control<QLineEdit>(*dialog, "PromptValue")->setText("North");
         QVERIFY(dialog->grab().save(QStringLiteral(VANTREL_UI_OUTPUT_DIR "/readprompts.png")));
+
+        control<QPushButton>(*dialog, "PromptLogon")->click();
+        auto* logon = dialog->findChild<QDialog*>("PromptLogonDialog");
+        QVERIFY(QTest::qWaitForWindowExposed(logon));
+        QVERIFY(logon->grab().save(QStringLiteral(VANTREL_UI_OUTPUT_DIR "/promptlogon.png")));
+        logon->reject();
     }
 };
 
