@@ -5,8 +5,7 @@
 #include <csignal>
 #include <cstring>
 #include <dirent.h>
-#include <fstream>
-#include <iterator>
+#include <fcntl.h>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -20,14 +19,31 @@ struct DirCloser {
     void operator()(DIR* dir) const { closedir(dir); }
 };
 
+struct FdCloser {
+    int fd;
+    ~FdCloser() { close(fd); }
+};
+
+// Reads a /proc file whole; nothing when the process ended meanwhile (reads then fail
+// with ESRCH, which std::filebuf would throw as an exception).
 std::optional<std::string> readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         return std::nullopt;
-    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad())
-        return std::nullopt;
-    return text;
+    const FdCloser closer{fd};
+    std::string text;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t got = read(fd, buffer, sizeof buffer);
+        if (got == 0)
+            return text;
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return std::nullopt;
+        }
+        text.append(buffer, static_cast<std::size_t>(got));
+    }
 }
 
 // The last part of a path; a program started under Wine may carry a Windows path.
