@@ -5,6 +5,7 @@
 #include "batch/GeneralDateText.h"
 #include "cli/ExitStatus.h"
 #include "env/Cms.h"
+#include "env/PathJoin.h"
 #include "support/FakeProcessTable.h"
 #include "support/FixedClock.h"
 #include "support/ScriptedWorld.h"
@@ -53,7 +54,7 @@ protected:
         target = temp.folder("out");
         for (const char* name : {"b.rep", "A.rep", "c.REP"}) {
             temp.write(std::string("in/") + name, "");
-            world.addDocument(source + "/" + name, {std::string(name).substr(0, 1), {}});
+            world.addDocument(inSource(name), {std::string(name).substr(0, 1), {}});
         }
         temp.write("in/notes.txt", "");
         temp.folder("in/d.rep");
@@ -84,6 +85,9 @@ protected:
         args.insert(args.end(), extra.begin(), extra.end());
         return args;
     }
+    // Full paths in the source and target folders, joined as the job joins them.
+    std::string inSource(const std::string& name) const { return env::joinPath(source, name); }
+    std::string inTarget(const std::string& name) const { return env::joinPath(target, name); }
     std::vector<std::string> outLines() const { return linesOf(out.str()); }
 
     TempFolder temp;
@@ -111,7 +115,7 @@ TEST_F(BatchCommandTest, ExportsEveryReportOfTheFolderInListOrder) {
         for (const std::string& line :
              {"Processing: " + std::string(name), std::string("Open report file"),
               std::string("Refreshing report"), std::string("Calling export routine"),
-              "Saving to " + target + "/" + base + ".xls"})
+              "Saving to " + inTarget(base + ".xls")})
             expected.push_back(line);
     }
     expected.push_back("Closing Business Objects");
@@ -128,10 +132,10 @@ TEST_F(BatchCommandTest, ExportsEveryReportOfTheFolderInListOrder) {
 TEST_F(BatchCommandTest, SelectedReportsRunInListOrder) {
     EXPECT_EQ(run(jobArgs({"--report", "c.REP", "--report", "A.rep", "--format", "TXT"})), kExitOk);
     EXPECT_THAT(world.callsOf({"OpenDocument", "ExportAsText"}),
-                ElementsAre(ScriptedCall{"OpenDocument", {source + "/A.rep"}},
-                            ScriptedCall{"ExportAsText", {target + "/A.txt"}},
-                            ScriptedCall{"OpenDocument", {source + "/c.REP"}},
-                            ScriptedCall{"ExportAsText", {target + "/c.txt"}}));
+                ElementsAre(ScriptedCall{"OpenDocument", {inSource("A.rep")}},
+                            ScriptedCall{"ExportAsText", {inTarget("A.txt")}},
+                            ScriptedCall{"OpenDocument", {inSource("c.REP")}},
+                            ScriptedCall{"ExportAsText", {inTarget("c.txt")}}));
 }
 
 TEST_F(BatchCommandTest, SettingsReachTheJob) {
@@ -140,29 +144,29 @@ TEST_F(BatchCommandTest, SettingsReachTheJob) {
                      "--logon", "FreehandSQL", "--engine", "local", "--profile", "/prof"})),
         kExitOk);
     EXPECT_THAT(world.callsOf({"LogOn", "ExportPdf"}),
-                ElementsAre(ScriptedCall{"ExportPdf", {target + "/A_2007-09-06 14-05-09.pdf"}}));
+                ElementsAre(ScriptedCall{"ExportPdf", {inTarget("A_2007-09-06 14-05-09.pdf")}}));
     EXPECT_THAT(outLines(), ::testing::Contains("Standalone mode"));
     EXPECT_EQ(engineAsked.engine, "local");
     EXPECT_EQ(engineAsked.profileFolder, "/prof");
 }
 
 TEST_F(BatchCommandTest, PromptsFillTheTableSilentlyAndAreApplied) {
-    world.addDocument(source + "/A.rep", {"A", {{"Region", "South", true}, {"Year", "1", true}}});
+    world.addDocument(inSource("A.rep"), {"A", {{"Region", "South", true}, {"Year", "1", true}}});
     EXPECT_EQ(run(jobArgs({"--report", "A.rep", "--prompt", "Region=North"})), kExitOk);
     EXPECT_THAT(outLines(),
                 ElementsAre(HasSubstr("Job started at"), "Universe login", "Logging to DemoCMS",
                             "Login ok", "Processing: A.rep", "Open report file", "Setting prompts",
                             "Set prompt Region to North", "Refreshing report",
-                            "Calling export routine", "Saving to " + target + "/A.xls",
+                            "Calling export routine", "Saving to " + inTarget("A.xls"),
                             "Closing Business Objects", HasSubstr("Job finished at")));
-    EXPECT_EQ(world.lastValues(source + "/A.rep"),
+    EXPECT_EQ(world.lastValues(inSource("A.rep")),
               (std::map<std::string, std::string>{{"Region", "North"}, {"Year", "1"}}));
 }
 
 TEST_F(BatchCommandTest, ExitStatusTellsHowTheJobEnded) {
     world.addFailure({"RefreshDocument", "Query failed", 1000, std::nullopt, 2, 0});
     EXPECT_EQ(run(jobArgs()), kExitSomeFailed);
-    EXPECT_THAT(outLines(), ::testing::Contains("Error while processing " + source + "/b.rep"));
+    EXPECT_THAT(outLines(), ::testing::Contains("Error while processing " + inSource("b.rep")));
 
     world.failAlways("LogOn", "Wrong password");
     EXPECT_EQ(run(jobArgs()), kExitCouldNotRun);
@@ -189,8 +193,8 @@ TEST_F(BatchCommandTest, BadUsageNamesTheCauseAndShowsTheUsage) {
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases{
         {jobArgs({"--report", "B.rep"}), "\"B.rep\""},
         {jobArgs({"--report", "d.rep"}), "\"d.rep\""},
-        {{"--source", source + "/missing"}, source + "/missing"},
-        {jobArgs({"--password-file", source + "/none.txt"}), source + "/none.txt"},
+        {{"--source", inSource("missing")}, inSource("missing")},
+        {jobArgs({"--password-file", inSource("none.txt")}), inSource("none.txt")},
         {{"--format", "Word"}, "Word"},
     };
     for (const auto& [args, mentions] : cases) {
@@ -203,9 +207,9 @@ TEST_F(BatchCommandTest, BadUsageNamesTheCauseAndShowsTheUsage) {
 }
 
 TEST_F(BatchCommandTest, ReadPromptsWalksTheSelectedReportsWithTheReadersLogon) {
-    world.addDocument(source + "/A.rep", {"A", {{"Region", "", true}, {"Total", "", false}}});
-    world.addDocument(source + "/b.rep", {"b", {{"Month", "", true}, {"Region", "", true}}});
-    world.addDocument(source + "/c.REP", {"c", {{"Never", "", true}}});
+    world.addDocument(inSource("A.rep"), {"A", {{"Region", "", true}, {"Total", "", false}}});
+    world.addDocument(inSource("b.rep"), {"b", {{"Month", "", true}, {"Region", "", true}}});
+    world.addDocument(inSource("c.REP"), {"c", {{"Never", "", true}}});
     input = "job password\n";
     const std::string readerPassword = temp.write("reader.txt", "reader password\n");
     EXPECT_EQ(run(jobArgs({"--read-prompts", "--report", "b.rep", "--report", "A.rep", "--user",

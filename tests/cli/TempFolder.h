@@ -26,19 +26,28 @@ public:
     TempFolder& operator=(const TempFolder&) = delete;
 
     const std::filesystem::path& path() const { return m_path; }
-    std::string str() const { return m_path.string(); }
+    // The folder's path in UTF-8, as the core takes paths.
+    std::string str() const { return utf8(m_path); }
 
     // Makes a subfolder and gives its path.
     std::string folder(const std::string& name) const {
-        std::filesystem::create_directories(m_path / name);
-        return (m_path / name).string();
+        std::filesystem::create_directories(m_path / fromUtf8(name));
+        return utf8(m_path / fromUtf8(name));
     }
     // Writes a file (its folders made as needed) and gives its path.
     std::string write(const std::string& name, const std::string& text) const {
-        const auto path = m_path / name;
+        const auto path = m_path / fromUtf8(name);
         std::filesystem::create_directories(path.parent_path());
         std::ofstream(path, std::ios::binary) << text;
-        return path.string();
+        return utf8(path);
+    }
+
+    static std::filesystem::path fromUtf8(const std::string& text) {
+        return std::filesystem::path(std::u8string(text.begin(), text.end()));
+    }
+    static std::string utf8(const std::filesystem::path& path) {
+        const std::u8string text = path.u8string();
+        return std::string(text.begin(), text.end());
     }
 
 private:
