@@ -5,11 +5,13 @@
 #   Excel,   100,000 rows: LibreOffice converting a CSV to xls (target: at least 10x faster)
 #   PDF,     100,000 rows: LibreOffice converting a CSV to pdf (target: at least 5x faster)
 #   RTF,     100,000 rows: one table, vantrel-batch alone
-# Peak memory and wall time come from /usr/bin/time -v.
-# Usage: bench/compare/run.sh [TXT_ROWS [OFFICE_ROWS]]
+# Peak memory and wall time come from /usr/bin/time -v; each figure is the fastest of RUNS
+# runs (default 3), with that run's peak.
+# Usage: [RUNS=n] bench/compare/run.sh [TXT_ROWS [OFFICE_ROWS]]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
+runs=${RUNS:-3}
 txt_rows=${1:-1000000}
 office_rows=${2:-100000}
 
@@ -65,8 +67,19 @@ query = "$office_query"
 REP
 sqlite3 -csv -header "$work/rows.sqlite" "$office_query" >"$work/other/rows.csv"
 
-# Runs a command under /usr/bin/time -v; prints "seconds peak-MB".
+# Runs a command RUNS times under /usr/bin/time -v; prints "seconds peak-MB" of the fastest.
 measure() {
+  local best="" line
+  for _ in $(seq "$runs"); do
+    line=$(measure_once "$@") || return 1
+    if [ -z "$best" ] || awk -v a="${line%% *}" -v b="${best%% *}" 'BEGIN { exit !(a < b) }'; then
+      best=$line
+    fi
+  done
+  echo "$best"
+}
+
+measure_once() {
   local report=$work/time.txt
   /usr/bin/time -v -o "$report" "$@" >/dev/null 2>"$work/stderr.txt" || {
     echo "failed: $*" >&2
