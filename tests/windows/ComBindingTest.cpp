@@ -1,3 +1,4 @@
+#include "StandIn.h"
 #include "TempFolder.h"
 
 #include "reportapp/ReportError.h"
@@ -26,28 +27,15 @@ constexpr std::int32_t kSlotFailure = static_cast<std::int32_t>(0x80041002);
 // Points the stand-in server at this test's configuration and call log.
 class ComBindingTest : public ::testing::Test {
 protected:
-    void configure(const std::string& configuration) {
-        m_folder.write("standin.cfg", configuration);
-        SetEnvironmentVariableW(L"VANTREL_STANDIN_CONFIG",
-                                (m_folder.path() / L"standin.cfg").wstring().c_str());
-        SetEnvironmentVariableW(L"VANTREL_STANDIN_LOG",
-                                (m_folder.path() / L"calls.log").wstring().c_str());
-    }
-
     std::shared_ptr<ReportApplication> create(const std::string& configuration = {}) {
-        configure(configuration);
+        m_standIn.configure(configuration);
         return reportapp::com::ComApplicationFactory().create();
     }
 
-    // The calls the server received, without the creation line.
-    std::vector<std::string> calls() const {
-        std::vector<std::string> lines = m_folder.lines("calls.log");
-        if (!lines.empty() && lines.front() == "create")
-            lines.erase(lines.begin());
-        return lines;
-    }
+    std::vector<std::string> calls() const { return m_standIn.calls(); }
 
     TempFolder m_folder;
+    StandIn m_standIn{m_folder};
 };
 
 TEST_F(ComBindingTest, ApplicationMembersGoByDispatchIdWithTheirArguments) {

@@ -38,7 +38,11 @@ std::string TempFolder::read(const std::string& name) const {
 }
 
 std::vector<std::string> TempFolder::lines(const std::string& name) const {
-    std::istringstream in(read(name));
+    return fileLines(m_path / reportapp::com::toWide(name));
+}
+
+std::vector<std::string> fileLines(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
     std::vector<std::string> result;
     for (std::string line; std::getline(in, line);) {
         if (!line.empty() && line.back() == '\r')

@@ -27,6 +27,9 @@ private:
     std::filesystem::path m_path;
 };
 
+// A file's lines without their terminators; none when it cannot be read.
+std::vector<std::string> fileLines(const std::filesystem::path& path);
+
 // The folder the running test program lives in.
 std::filesystem::path programFolder();
 

@@ -1,0 +1,190 @@
+#include "ProgramRun.h"
+#include "StandIn.h"
+#include "TempFolder.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+namespace vantrel::windows_test {
+namespace {
+
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+using ::testing::IsEmpty;
+using ::testing::StartsWith;
+
+constexpr unsigned long kExitOk = 0;
+constexpr unsigned long kExitSomeFailed = 1;
+constexpr unsigned long kExitCouldNotRun = 2;
+
+// vantrel-batch.exe, copied beside this program, run against the stand-in server.
+class BatchEndToEndTest : public ::testing::Test {
+protected:
+    BatchEndToEndTest() {
+        std::filesystem::create_directory(m_folder.path() / "in");
+        std::filesystem::create_directory(m_folder.path() / "out");
+        for (const char* report : {"Sales.rep", "Stock.rep", "Broken.rep"})
+            m_folder.write(std::string("in\\") + report, "report");
+        m_folder.write("password.txt", "s3cret\r\n");
+    }
+
+    ProgramRun run(const std::string& configuration, std::vector<std::string> args) {
+        m_standIn.configure(configuration);
+        return runProgram(programFolder() / L"vantrel-batch.exe", args, m_folder.path());
+    }
+
+    std::vector<std::string> universe(std::vector<std::string> extra) const {
+        std::vector<std::string> args = {
+            "--source", in(""),   "--target", out(""),           "--logon",
+            "Universe", "--user", "alice",    "--password-file", m_folder.file("password.txt"),
+            "--cms",    "CMS1"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return args;
+    }
+
+    std::string in(const std::string& name) const { return trimmed(m_folder.file("in\\" + name)); }
+    std::string out(const std::string& name) const {
+        return trimmed(m_folder.file("out\\" + name));
+    }
+
+    // The log lines between the first and the last, which carry the time.
+    static std::vector<std::string> steps(const ProgramRun& run) {
+        if (run.out.size() < 2)
+            return run.out;
+        return std::vector<std::string>(run.out.begin() + 1, run.out.end() - 1);
+    }
+
+    TempFolder m_folder;
+    StandIn m_standIn{m_folder};
+
+private:
+    static std::string trimmed(std::string path) {
+        if (!path.empty() && path.back() == '\\')
+            path.pop_back();
+        return path;
+    }
+};
+
+TEST_F(BatchEndToEndTest, FreehandSqlExportsEveryReportAndNamesTheOneThatFailed) {
+    const ProgramRun result =
+        run("fail\tBroken\tRefreshDocument\tThe database is not available\n",
+            {"--source", in(""), "--target", out(""), "--logon", "FreehandSQL"});
+
+    EXPECT_EQ(result.exitCode, kExitSomeFailed);
+    ASSERT_GE(result.out.size(), 2u);
+    EXPECT_THAT(result.out.front(), StartsWith("Job started at"));
+    EXPECT_THAT(result.out.back(), StartsWith("Job finished at"));
+    const std::vector<std::string> expected = {
+        "Standalone mode",
+        "Login ok",
+        "Processing: Broken.rep",
+        "Open report file",
+        "Refreshing report",
+        "Calling export routine",
+        "Saving to " + out("Broken.xls"),
+        "The database is not available",
+        "Error while processing " + in("Broken.rep"),
+        "Processing: Sales.rep",
+        "Open report file",
+        "Refreshing report",
+        "Calling export routine",
+        "Saving to " + out("Sales.xls"),
+        "Processing: Stock.rep",
+        "Open report file",
+        "Refreshing report",
+        "Calling export routine",
+        "Saving to " + out("Stock.xls"),
+        "Closing Business Objects",
+    };
+    EXPECT_THAT(steps(result), ElementsAreArray(expected));
+    EXPECT_THAT(result.err, IsEmpty());
+    EXPECT_EQ(m_folder.read("out\\Sales.xls"), "Excel\r\nSales\r\n");
+    EXPECT_THAT(m_standIn.calls(),
+                Contains("doc:Stock ExportAsExcel get VT_BYREF|VT_BSTR " + out("Stock.xls")));
+    EXPECT_THAT(m_standIn.calls(), ::testing::Not(Contains(StartsWith("app LogOn"))));
+}
+
+struct FormatCase {
+    const char* format;
+    const char* file;
+    const char* call; // the export call as the server received it, without the path
+    const char* content;
+};
+
+TEST_F(BatchEndToEndTest, UniverseLogsOnThroughTheCmsAndExportsInEachFormat) {
+    const FormatCase cases[] = {
+        {"Excel", "Sales.xls", "doc:Sales ExportAsExcel get VT_BYREF|VT_BSTR ", "Excel"},
+        {"PDF", "Sales.pdf", "doc:Sales ExportPdf slot VT_BSTR ", "PDF"},
+        {"RTF", "Sales.rtf", "doc:Sales ExportAsRtf get VT_BYREF|VT_BSTR ", "RTF"},
+        {"TXT", "Sales.txt", "doc:Sales ExportAsText get VT_BYREF|VT_BSTR ", "TXT"},
+    };
+    for (const FormatCase& c : cases) {
+        SCOPED_TRACE(c.format);
+        const ProgramRun result =
+            run("", universe({"--report", "Sales.rep", "--format", c.format}));
+
+        EXPECT_EQ(result.exitCode, kExitOk);
+        EXPECT_THAT(steps(result),
+                    ElementsAre("Universe login", "Logging to CMS1", "Login ok",
+                                "Processing: Sales.rep", "Open report file", "Refreshing report",
+                                "Calling export routine", "Saving to " + out(c.file),
+                                "Closing Business Objects"));
+        EXPECT_THAT(m_standIn.calls(),
+                    ElementsAre("app AppProperty5 put VT_BOOL VARIANT_FALSE",
+                                "app LogOn get VT_BSTR alice VT_BSTR s3cret VT_BSTR CMS1 VT_BSTR "
+                                "secWinAD VT_BOOL VARIANT_TRUE VT_BOOL VARIANT_FALSE",
+                                "app ApplicationDocuments get",
+                                "docs OpenDocument get VT_BSTR " + in("Sales.rep"),
+                                "doc:Sales RefreshDocument slot", "doc:Sales DocumentName slot",
+                                c.call + out(c.file)));
+        EXPECT_EQ(m_folder.read("out\\" + std::string(c.file)),
+                  std::string(c.content) + "\r\nSales\r\n");
+    }
+}
+
+TEST_F(BatchEndToEndTest, StoredPromptValuesAreAppliedBeforeTheRefresh) {
+    const ProgramRun result = run("var\tSales\tEnter region:\tNorth\t1\n",
+                                  universe({"--report", "Sales.rep", "--format", "TXT", "--prompt",
+                                            "Enter region:=W\xC3\xA9st"}));
+
+    EXPECT_EQ(result.exitCode, kExitOk);
+    EXPECT_THAT(m_standIn.calls(),
+                Contains("var:Sales/Enter region: Value put VT_BSTR W\xC3\xA9st"));
+    EXPECT_EQ(m_folder.read("out\\Sales.txt"), "TXT\r\nSales\r\nEnter region:=W\xC3\xA9st\r\n");
+}
+
+TEST_F(BatchEndToEndTest, ARefusedLogonEndsTheJob) {
+    const ProgramRun result =
+        run("fail\tapp\tLogOn\tWrong user name or password\n", universe({"--report", "Sales.rep"}));
+
+    EXPECT_EQ(result.exitCode, kExitCouldNotRun);
+    EXPECT_THAT(result.out, Contains("Login failed"));
+    EXPECT_THAT(m_standIn.calls(), ::testing::Not(Contains(StartsWith("docs OpenDocument"))));
+    EXPECT_FALSE(std::filesystem::exists(m_folder.path() / "out" / "Sales.xls"));
+}
+
+TEST_F(BatchEndToEndTest, ListCmsReadsTheConnectionFilesOfTheApplicationsProfile) {
+    if (GetACP() != 1252)
+        GTEST_SKIP() << "the ANSI code page here is " << GetACP() << ", not 1252";
+    const std::filesystem::path folder =
+        m_folder.path() / "profile" / "My Documents" / "My Business Objects Documents" / "LocData";
+    std::filesystem::create_directories(folder);
+    m_folder.write("profile\\My Documents\\My Business Objects Documents\\LocData\\a.key",
+                   "connection.common.config_name=Caf\xE9\r\n");
+
+    const ProgramRun result =
+        run("appvar\tUSERPROFILE\t" + m_folder.file("profile") + "\n", {"--list-cms"});
+
+    EXPECT_EQ(result.exitCode, kExitOk);
+    EXPECT_THAT(result.out, ElementsAre("Caf\xC3\xA9"));
+    EXPECT_THAT(m_standIn.calls(),
+                ElementsAre("app ApplicationVariables get",
+                            "vars:app VariableByName get VT_BSTR USERPROFILE",
+                            "var:app/USERPROFILE VariableValue get", "app AppMethod25 get"));
+}
+
+} // namespace
+} // namespace vantrel::windows_test

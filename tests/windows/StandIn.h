@@ -1,0 +1,24 @@
+#pragma once
+
+#include "TempFolder.h"
+
+#include <string>
+#include <vector>
+
+namespace vantrel::windows_test {
+
+// The stand-in server's configuration and call log, kept in a test's folder and named to
+// the server (and to the programs the test starts) through the environment.
+class StandIn {
+public:
+    explicit StandIn(const TempFolder& folder) : m_folder(folder) {}
+
+    void configure(const std::string& configuration) const;
+    // The calls the server received since it was configured, without the creation lines.
+    std::vector<std::string> calls() const;
+
+private:
+    const TempFolder& m_folder;
+};
+
+} // namespace vantrel::windows_test
