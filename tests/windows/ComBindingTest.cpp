@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <thread>
 
 namespace vantrel::windows_test {
 namespace {
@@ -187,6 +188,30 @@ TEST_F(ComBindingTest, AFailureWithoutDescriptionGetsTheSystemsText) {
         EXPECT_EQ(error.number(), kSlotFailure);
         EXPECT_FALSE(error.description().empty());
     }
+}
+
+TEST_F(ComBindingTest, AnotherThreadIsRefusedBeforeTheServerIsCalled) {
+    const auto application = create();
+    const auto document =
+        application->applicationDocuments()->openDocument("C:\\reports\\Sales.rep");
+    std::vector<std::int32_t> numbers;
+    std::thread other([&] {
+        for (const auto& call : std::vector<std::function<void()>>{
+                 [&] { application->appMethod25(); }, [&] { document->refreshDocument(); }}) {
+            try {
+                call();
+                numbers.push_back(0);
+            } catch (const ReportError& error) {
+                numbers.push_back(error.number());
+            }
+        }
+    });
+    other.join();
+
+    const auto wrongThread = static_cast<std::int32_t>(RPC_E_WRONG_THREAD);
+    EXPECT_THAT(numbers, ElementsAre(wrongThread, wrongThread));
+    EXPECT_THAT(calls(), ElementsAre("app ApplicationDocuments get",
+                                     "docs OpenDocument get VT_BSTR C:\\reports\\Sales.rep"));
 }
 
 TEST_F(ComBindingTest, AnApplicationThatCannotBeCreatedIsAReportError) {

@@ -10,6 +10,7 @@ namespace vantrel::reportapp::com {
 ComDocument::ComDocument(DispatchObject object) : m_object(std::move(object)) {}
 
 DocumentInterface& ComDocument::slots() {
+    m_object.checkThread();
     if (!m_slots) {
         const HRESULT hr = m_object.get()->QueryInterface(kDocumentInterfaceId, m_slots.putVoid());
         if (FAILED(hr) || !m_slots)

@@ -1,6 +1,8 @@
 #include "reportapp/com/DispatchObject.h"
 
+#include "reportapp/ReportError.h"
 #include "reportapp/com/ComError.h"
+#include "reportapp/com/SystemMessage.h"
 #include "reportapp/com/WideText.h"
 
 #include <string>
@@ -27,7 +29,13 @@ struct OwnedExceptionInfo {
 } // namespace
 
 DispatchObject::DispatchObject(std::shared_ptr<ComApartment> apartment, ComPtr<IDispatch> object)
-    : m_apartment(std::move(apartment)), m_object(std::move(object)) {}
+    : m_apartment(std::move(apartment)), m_object(std::move(object)),
+      m_thread(GetCurrentThreadId()) {}
+
+void DispatchObject::checkThread() const {
+    if (GetCurrentThreadId() != m_thread)
+        throw ReportError(RPC_E_WRONG_THREAD, systemMessage(RPC_E_WRONG_THREAD));
+}
 
 Variant DispatchObject::call(DISPID id, std::span<Variant> arguments) const {
     return invoke(id, DISPATCH_METHOD | DISPATCH_PROPERTYGET, arguments);
@@ -38,6 +46,7 @@ void DispatchObject::put(DISPID id, Variant value) const {
 }
 
 DISPID DispatchObject::idOfName(const char* name) const {
+    checkThread();
     std::wstring wide = toWide(name);
     LPOLESTR names[] = {wide.data()};
     DISPID id = DISPID_UNKNOWN;
@@ -52,6 +61,7 @@ DispatchObject DispatchObject::objectOf(const Variant& result) const {
 }
 
 Variant DispatchObject::invoke(DISPID id, WORD flags, std::span<Variant> arguments) const {
+    checkThread();
     // Invoke takes the arguments last to first; the copies share the callers' storage.
     std::vector<VARIANTARG> reversed;
     reversed.reserve(arguments.size());

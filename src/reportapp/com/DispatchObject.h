@@ -29,6 +29,10 @@ public:
     // The object a call returned, in the same apartment.
     DispatchObject objectOf(const Variant& result) const;
 
+    // Throws ReportError when called on a thread other than the one the object was made on:
+    // an apartment's interface pointers are not for other threads.
+    void checkThread() const;
+
     IDispatch* get() const { return m_object.get(); }
     const std::shared_ptr<ComApartment>& apartment() const { return m_apartment; }
 
@@ -38,6 +42,7 @@ private:
     // Declared first so that it is released after the object.
     std::shared_ptr<ComApartment> m_apartment;
     ComPtr<IDispatch> m_object;
+    unsigned long m_thread;
 };
 
 } // namespace vantrel::reportapp::com
