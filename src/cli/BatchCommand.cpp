@@ -1,6 +1,7 @@
 #include "cli/BatchCommand.h"
 
 #include "batch/Job.h"
+#include "batch/RunSummary.h"
 #include "cli/CliPromptReaderSettings.h"
 #include "cli/CliRunSettings.h"
 #include "cli/CommandLine.h"
@@ -13,6 +14,9 @@
 #include "log/StreamLog.h"
 #include "prompts/PromptWalk.h"
 #include "prompts/Prompts.h"
+
+#include <chrono>
+#include <cmath>
 
 namespace vantrel::cli {
 namespace {
@@ -119,9 +123,30 @@ int BatchCommand::runOnReports(const CliOptions& options) {
         return walk.loginOutcome() == logon::LoginOutcome::NoApplication ? kExitCouldNotRun
                                                                          : kExitOk;
     }
+    batch::JobOptions jobOptions;
+    jobOptions.reportTimeout =
+        std::chrono::milliseconds(std::llround(options.reportTimeout * 1000.0));
+    jobOptions.retries = options.retries;
+    // An unattended run must not count an export that left no file as done.
+    jobOptions.checkOutputs = true;
+    batch::RunSummary summary;
     batch::Job job(batch::JobContext{settings, BOApp, table, m_env.clock, log}, *factory,
-                   m_env.processes);
-    return exitStatus(job.StartBO());
+                   m_env.processes, &summary, jobOptions);
+
+    const auto started = std::chrono::steady_clock::now();
+    const int status = exitStatus(job.StartBO());
+    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - started);
+    if (status != kExitCouldNotRun)
+        m_env.err << summary.summaryLine(elapsed) << std::endl;
+    if (!options.summaryJson.empty()) {
+        try {
+            summary.writeJson(options.summaryJson, elapsed);
+        } catch (const std::exception& error) {
+            m_env.err << "vantrel-batch: " << error.what() << std::endl;
+        }
+    }
+    return status;
 }
 
 int BatchCommand::runListCms(const CliOptions& options) {

@@ -38,6 +38,10 @@ struct CliOptions {
     std::optional<std::string> readerPasswordFile;
     std::string engine; // empty: the platform default
     std::string profile;
+    std::string job;            // the job file the settings above were completed from
+    double reportTimeout = 0.0; // seconds; 0: no watchdog
+    int retries = 0;
+    std::string summaryJson;
 };
 
 } // namespace vantrel::cli

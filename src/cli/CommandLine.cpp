@@ -1,5 +1,7 @@
 #include "cli/CommandLine.h"
 
+#include "jobfile/JobFile.h"
+
 #include <CLI/CLI.hpp>
 
 namespace vantrel::cli {
@@ -106,6 +108,24 @@ CommandLine::CommandLine()
     app.add_option("--profile", o.profile,
                    "Profile folder of the embedded engine (default: the home folder)")
         ->type_name("DIR");
+    app.add_option("--job", o.job,
+                   "Read the settings from a job file (TOML, keyed by these options' names); "
+                   "options given here win")
+        ->type_name("FILE");
+    app.add_option("--report-timeout", o.reportTimeout,
+                   "Fail a report not done in this time, restart the report application and "
+                   "go on")
+        ->type_name("SECONDS")
+        ->check(CLI::PositiveNumber.description(""));
+    app.add_option("--retries", o.retries,
+                   "Run a failed report again up to N times, after restarting the report "
+                   "application")
+        ->type_name("N")
+        ->check(CLI::Range(0, 100).description(""));
+    app.add_option("--summary-json", o.summaryJson,
+                   "Write each report's outcome (path, output, status, attempts, duration, "
+                   "error) to FILE")
+        ->type_name("FILE");
 }
 
 CommandLine::~CommandLine() = default;
@@ -126,6 +146,13 @@ ParseOutcome CommandLine::parse(const std::vector<std::string>& args) {
     }
 
     CliOptions options = m_options;
+    if (!options.job.empty()) {
+        try {
+            completeFromJobFile(options);
+        } catch (const jobfile::JobFileError& error) {
+            return {ParseOutcome::Kind::BadUsage, {}, error.what()};
+        }
+    }
     for (const std::string& text : m_prompts)
         options.prompts.push_back(splitPrompt(text));
     if (!options.prompts.empty())
@@ -141,6 +168,46 @@ ParseOutcome CommandLine::parse(const std::vector<std::string>& args) {
     else if (m_listCms)
         options.mode = CliMode::ListCms;
     return {ParseOutcome::Kind::Run, std::move(options), {}};
+}
+
+void CommandLine::completeFromJobFile(CliOptions& options) const {
+    const jobfile::JobSettings file = jobfile::JobFile::read(options.job);
+    const auto given = [&](const char* option) { return m_app->count(option) > 0; };
+    const auto take = [&](const char* option, auto& target, const auto& value) {
+        if (value && !given(option))
+            target = *value;
+    };
+    take("--source", options.source, file.source);
+    take("--report", options.reports, file.report);
+    take("--target", options.target, file.target);
+    take("--format", options.format, file.format);
+    take("--logon", options.logon, file.logon);
+    take("--user", options.user, file.user);
+    take("--cms", options.cms, file.cms);
+    take("--affix", options.affixKind, file.affix);
+    take("--affix-after", options.affixAfter, file.affixAfter);
+    take("--apply-prompts", options.applyPrompts, file.applyPrompts);
+    if (!given("--password-stdin") && !given("--password-file")) {
+        take("--password-file", options.passwordFile, file.passwordFile);
+        take("--password-stdin", options.passwordStdin, file.passwordStdin);
+        if (options.passwordStdin && !options.passwordFile.empty())
+            throw jobfile::JobFileError("Cannot use job file \"" + options.job +
+                                        "\": it gives both password-stdin and password-file");
+    }
+    if (file.readerUser && !given("--reader-user"))
+        options.readerUser = file.readerUser;
+    if (file.readerSystem && !given("--reader-system"))
+        options.readerSystem = file.readerSystem;
+    if (file.readerPasswordFile && !given("--reader-password-file"))
+        options.readerPasswordFile = file.readerPasswordFile;
+    take("--engine", options.engine, file.engine);
+    take("--profile", options.profile, file.profile);
+    take("--report-timeout", options.reportTimeout, file.reportTimeout);
+    take("--retries", options.retries, file.retries);
+    take("--summary-json", options.summaryJson, file.summaryJson);
+    // The file's prompts come first, so a --prompt of the same name wins.
+    for (const auto& [name, value] : file.prompt)
+        options.prompts.push_back({name, value});
 }
 
 std::string CommandLine::usage() const {

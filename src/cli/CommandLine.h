@@ -35,6 +35,9 @@ public:
     std::string usage() const;
 
 private:
+    // Takes every setting of the job file that the command line did not give.
+    void completeFromJobFile(CliOptions& options) const;
+
     std::unique_ptr<CLI::App> m_app;
     CliOptions m_options;
     std::vector<std::string> m_prompts;

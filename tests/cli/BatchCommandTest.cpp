@@ -59,6 +59,8 @@ protected:
         temp.write("in/notes.txt", "");
         temp.folder("in/d.rep");
         processes.processes = {{"busobj.exe", 7, "1000"}, {"other", 8, "1000"}};
+        // The command line checks that each export left a file, so the scripted ones write one.
+        world.writeExports = true;
     }
 
     int run(std::vector<std::string> args) {
@@ -121,7 +123,7 @@ TEST_F(BatchCommandTest, ExportsEveryReportOfTheFolderInListOrder) {
     expected.push_back("Closing Business Objects");
     expected.push_back("Job finished at" + at);
     EXPECT_EQ(outLines(), expected);
-    EXPECT_EQ(err.str(), "");
+    EXPECT_EQ(err.str(), "Exported 3 of 3 reports, 0 failed, in 0 s\n");
     EXPECT_THAT(world.callsOf({"LogOn"}),
                 ElementsAre(ScriptedCall{
                     "LogOn", {"jo", "s3cret", "DemoCMS", "secWinAD", "True", "False"}}));

@@ -117,7 +117,8 @@ const std::vector<std::string> kStandalone{"Standalone mode"};
 TEST_F(BatchEndToEnd, ExportsEveryExampleReportThroughTheExampleCms) {
     const ChildResult result = examples({"--format", "TXT"});
     EXPECT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(result.err, "");
+    EXPECT_THAT(result.err,
+                ::testing::MatchesRegex("Exported 5 of 5 reports, 0 failed, in [0-9]+ s\n"));
     std::vector<std::string> expected;
     for (const char* name : {"Monthly Summary", "Product Sales", "Regional Sales",
                              "Sales by Region", "Top Products"}) {
@@ -335,6 +336,48 @@ TEST_F(BrokenFixtures, EachBrokenReportFailsWithItsCauseAndTheOthersGoOn) {
     EXPECT_FALSE(fs::exists(noDatabase));
     EXPECT_FALSE(fs::exists(sqlError));
     EXPECT_EQ(readFile(output("d good.txt")), "name\tprice\r\nLamp\t9.5\r\nChair\t20\r\n");
+}
+
+// A night's job from a job file: a report whose query never ends is given up on, the
+// report application is restarted, the next report is exported, and the summary says so.
+TEST_F(BrokenFixtures, AJobFileRunsUnattendedWithAWatchdogAndASummary) {
+    const std::string folder = temp.folder("night");
+    temp.write("night/a endless.rep",
+               "database = \"../broken/shop.sqlite\"\nquery = \"WITH RECURSIVE c(x) AS "
+               "(SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT count(*) FROM c\"\n");
+    temp.write("night/b good.rep", "database = \"../broken/shop.sqlite\"\n"
+                                   "query = \"SELECT name, price FROM items\"\n");
+    const std::string summary = temp.str() + "/summary.json";
+    const std::string job =
+        temp.write("night.toml", "source = \"" + folder + "\"\ntarget = \"" + target +
+                                     "\"\nlogon = \"FreehandSQL\"\nformat = \"PDF\"\n"
+                                     "report-timeout = 1\nsummary-json = \"" +
+                                     summary + "\"\n");
+
+    const ChildResult result = batch({"--job", job, "--profile", home, "--format", "TXT"});
+
+    EXPECT_EQ(result.status, 1) << result.err;
+    const std::vector<std::string> lines = linesOf(result.out);
+    EXPECT_THAT(lines, ::testing::Contains("Timed out after 1 s while refreshing"));
+    EXPECT_THAT(lines, ::testing::Contains("Restarting the report application"));
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "Standalone mode"), 2);
+    EXPECT_EQ(readFile(output("b good.txt")), "name\tprice\r\nLamp\t9.5\r\nChair\t20\r\n");
+    EXPECT_FALSE(fs::exists(output("a endless.txt")));
+    EXPECT_THAT(result.err, MatchesRegex("Exported 1 of 2 reports, 1 failed, in [0-9]+ s\n"));
+    const std::string json = readFile(summary);
+    EXPECT_THAT(json, HasSubstr("\"status\": \"failed\", \"attempts\": 1"));
+    EXPECT_THAT(json, HasSubstr("\"error\": \"Timed out after 1 s while refreshing\""));
+    EXPECT_THAT(
+        json, HasSubstr("\"output\": \"" + output("b good.txt") + "\", \"status\": \"exported\""));
+}
+
+TEST_F(BrokenFixtures, AJobFileThatHoldsAPasswordIsRefused) {
+    const std::string job =
+        temp.write("pw.toml", "user = \"night\"\npassword = \"" + kPassword + "\"\n");
+    const ChildResult result = batch({"--job", job});
+    EXPECT_EQ(result.status, 64);
+    EXPECT_THAT(result.err, HasSubstr("key \"password\" would store a password"));
+    EXPECT_THAT(result.out + result.err, Not(HasSubstr(kPassword)));
 }
 
 TEST_F(BrokenFixtures, AnUnusableTargetFailsEachExport) {

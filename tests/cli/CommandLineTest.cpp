@@ -1,5 +1,7 @@
 #include "cli/CommandLine.h"
 
+#include "TempFolder.h"
+
 #include <gtest/gtest.h>
 
 namespace vantrel::cli {
@@ -139,6 +141,48 @@ TEST(CommandLine, HelpAndVersion) {
     const ParseOutcome version = parse({"--version"});
     EXPECT_EQ(version.kind, Kind::Version);
     EXPECT_EQ(version.text.rfind("vantrel-batch ", 0), 0u) << version.text;
+}
+
+TEST(CommandLine, AJobFileGivesWhatTheCommandLineLeavesOut) {
+    TempFolder temp;
+    const std::string job = temp.write("night.toml", R"(source = "/in"
+report = ["A.rep"]
+format = "PDF"
+logon = "FreehandSQL"
+affix = "Date"
+retries = 2
+report-timeout = 1.5
+password-file = "/etc/pw"
+
+[prompt]
+Region = "North"
+Year = "2007"
+)");
+    const ParseOutcome outcome = parse({"--job", job, "--format", "TXT", "--report", "B.rep",
+                                        "--prompt", "Year=2008", "--password-stdin"});
+    ASSERT_EQ(outcome.kind, Kind::Run) << outcome.text;
+    const CliOptions& o = outcome.options;
+    EXPECT_EQ(o.source, "/in");
+    EXPECT_EQ(o.format, "TXT");
+    EXPECT_EQ(o.logon, "FreehandSQL");
+    EXPECT_EQ(o.reports, std::vector<std::string>{"B.rep"});
+    EXPECT_EQ(o.affixKind, "Date");
+    EXPECT_EQ(o.retries, 2);
+    EXPECT_EQ(o.reportTimeout, 1.5);
+    EXPECT_TRUE(o.passwordStdin);
+    EXPECT_EQ(o.passwordFile, "");
+    EXPECT_TRUE(o.applyPrompts);
+    EXPECT_EQ(o.prompts,
+              (std::vector<PromptPreset>{{"Region", "North"}, {"Year", "2007"}, {"Year", "2008"}}));
+
+    for (const char* bad : {"colour = \"red\"", "retries = \"2\"", "password = \"x\""}) {
+        temp.write("bad.toml", bad);
+        const ParseOutcome refused = parse({"--job", temp.str() + "/bad.toml"});
+        EXPECT_EQ(refused.kind, Kind::BadUsage) << bad;
+        EXPECT_NE(refused.text.find("bad.toml"), std::string::npos) << refused.text;
+    }
+    EXPECT_EQ(parse({"--report-timeout", "0"}).kind, Kind::BadUsage);
+    EXPECT_EQ(parse({"--retries", "-1"}).kind, Kind::BadUsage);
 }
 
 } // namespace
