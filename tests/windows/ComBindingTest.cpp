@@ -2,6 +2,7 @@
 #include "TempFolder.h"
 
 #include "reportapp/ReportError.h"
+#include "reportapp/com/ComApartment.h"
 #include "reportapp/com/ComApplicationFactory.h"
 
 #include <gmock/gmock.h>
@@ -25,9 +26,23 @@ using ::testing::ElementsAreArray;
 constexpr std::int32_t kInvokeFailure = static_cast<std::int32_t>(0x80041001);
 constexpr std::int32_t kSlotFailure = static_cast<std::int32_t>(0x80041002);
 
-// Points the stand-in server at this test's configuration and call log.
+// The stand-in's count of live objects, or 0 while it is not loaded.
+long liveStandInObjects() {
+    const HMODULE standIn = GetModuleHandleW(L"vantrel_standin.dll");
+    if (!standIn)
+        return 0;
+    using Count = long(STDAPICALLTYPE*)();
+    const auto count = reinterpret_cast<Count>(
+        reinterpret_cast<void*>(GetProcAddress(standIn, "StandInLiveObjects")));
+    return count ? count() : -1;
+}
+
+// Points the stand-in server at this test's configuration and call log, and checks at the
+// end that every object the binding was handed has been released.
 class ComBindingTest : public ::testing::Test {
 protected:
+    void TearDown() override { EXPECT_EQ(liveStandInObjects(), 0); }
+
     std::shared_ptr<ReportApplication> create(const std::string& configuration = {}) {
         m_standIn.configure(configuration);
         return reportapp::com::ComApplicationFactory().create();
@@ -35,6 +50,8 @@ protected:
 
     std::vector<std::string> calls() const { return m_standIn.calls(); }
 
+    // Keeps the stand-in loaded after the binding's own apartments have ended.
+    reportapp::com::ComApartment m_apartment;
     TempFolder m_folder;
     StandIn m_standIn{m_folder};
 };
@@ -49,6 +66,7 @@ TEST_F(ComBindingTest, ApplicationMembersGoByDispatchIdWithTheirArguments) {
         application->applicationVariables()->variableByName("USERPROFILE")->variableValue();
 
     EXPECT_EQ(profile, "C:\\users\\Zo\xC3\xAB");
+    EXPECT_GT(liveStandInObjects(), 0); // the count that TearDown expects to fall to zero
     EXPECT_THAT(calls(), ElementsAre("app AppProperty5 put VT_BOOL VARIANT_FALSE",
                                      "app ApplicationRef get", "app AppMethod25 get",
                                      "app LogOn get VT_BSTR alice VT_BSTR s3cr\xC3\xA9t VT_BSTR "

@@ -1,10 +1,15 @@
 #include "StandInEnumerator.h"
 
+#include "StandInObject.h"
+
 namespace vantrel::standin {
 
-StandInEnumerator::StandInEnumerator(std::vector<IDispatch*> items) : m_items(std::move(items)) {}
+StandInEnumerator::StandInEnumerator(std::vector<IDispatch*> items) : m_items(std::move(items)) {
+    ++liveObjects();
+}
 
 StandInEnumerator::~StandInEnumerator() {
+    --liveObjects();
     for (IDispatch* item : m_items)
         item->Release();
 }

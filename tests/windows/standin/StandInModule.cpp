@@ -1,6 +1,7 @@
 // The entry points of the stand-in automation server DLL and its registration under the
 // report application's ProgID.
 #include "StandInClassFactory.h"
+#include "StandInObject.h"
 
 #include <string>
 
@@ -50,6 +51,11 @@ extern "C" HRESULT STDAPICALLTYPE DllGetClassObject(REFCLSID classId, REFIID iid
 
 extern "C" HRESULT STDAPICALLTYPE DllCanUnloadNow() {
     return S_FALSE;
+}
+
+// The number of stand-in objects still alive, for the tests' leak checks.
+extern "C" long STDAPICALLTYPE StandInLiveObjects() {
+    return vantrel::standin::liveObjects();
 }
 
 extern "C" HRESULT STDAPICALLTYPE DllRegisterServer() {

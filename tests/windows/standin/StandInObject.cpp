@@ -2,6 +2,11 @@
 
 namespace vantrel::standin {
 
+std::atomic<long>& liveObjects() {
+    static std::atomic<long> count{0};
+    return count;
+}
+
 std::wstring& pendingDescription() {
     static thread_local std::wstring description;
     return description;

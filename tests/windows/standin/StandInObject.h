@@ -48,6 +48,10 @@ struct Invocation {
     }
 };
 
+// How many stand-in objects are alive, so that tests can tell that every reference the
+// binding took was given back.
+std::atomic<long>& liveObjects();
+
 // The description a deferred EXCEPINFO is filled in with.
 std::wstring& pendingDescription();
 HRESULT STDMETHODCALLTYPE fillInDeferred(EXCEPINFO* exception);
@@ -92,8 +96,10 @@ inline void returnText(VARIANT* result, const std::wstring& text) {
 template <class Interface> class StandInObject : public Interface {
 public:
     StandInObject(std::wstring label, std::vector<std::wstring> owners)
-        : m_label(std::move(label)), m_owners(std::move(owners)) {}
-    virtual ~StandInObject() = default;
+        : m_label(std::move(label)), m_owners(std::move(owners)) {
+        ++liveObjects();
+    }
+    virtual ~StandInObject() { --liveObjects(); }
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
         if (!object)

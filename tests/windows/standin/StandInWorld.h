@@ -30,7 +30,16 @@ struct Failure {
 
 // The stand-in's configuration (read from the file named by VANTREL_STANDIN_CONFIG when an
 // application is created) and its call log (appended to the file named by
-// VANTREL_STANDIN_LOG, one line per call).
+// VANTREL_STANDIN_LOG, one line per call: "<object> <member> <get|put|slot> <VT> <value>...").
+// Configuration lines, fields separated by tabs, UTF-8:
+//   appvar  NAME VALUE                     an application variable ("USERPROFILE")
+//   name    FILE-STEM DOCUMENT-NAME         the name of the document opened from that file
+//   var     DOCUMENT NAME VALUE 0|1         a document variable, 1 for a prompt
+//   fail    OWNER MEMBER DESCRIPTION [deferred]
+//                                           the member fails; OWNER is *, app, docs, a
+//                                           document name or DOCUMENT/VARIABLE; "create" on
+//                                           app refuses to create the application
+//   hang    OWNER MEMBER [MILLISECONDS]     the member waits first (for ever by default)
 class StandInWorld {
 public:
     static StandInWorld& instance();
