@@ -100,7 +100,7 @@ TEST(SystemProcessTableTest, KillProcessEndsARealProcessNamedLikeTheReportApplic
 
 TEST(SystemProcessTableTest, ANameLongerThanTheKernelsShortNameIsReportedWhole) {
     TempFolder folder;
-    const std::string name = "a-rather-long-name-busobj.exe";
+    const std::string name = "a-rather-long-name-report-viewer.exe";
     NamedSleeper sleeper(folder, name);
     SystemProcessTable table;
     const auto process = findProcessNamed(table, sleeper.pid(), name);
