@@ -134,13 +134,17 @@ bool Job::runReport(const std::string& name, const std::string& path) {
             m_context.log.AddToLog("Retrying " + name + ": attempt " + std::to_string(attempt) +
                                    " of " + std::to_string(attempts));
         WatchedExport::Result result;
-        if (m_options.reportTimeout.count() > 0) {
-            result = m_watched.run(m_context, path, m_options.reportTimeout);
-            if (result.timedOut)
-                m_context.log.AddToLog(result.details.lastError);
-        } else {
+        if (m_options.reportTimeout.count() == 0) {
             result.exported = ExportReport(m_context, path, &result.details);
+        } else if (m_context.BOApp && !m_context.BOApp->callableFromAnyThread()) {
+            result = m_watched.runInPlace(m_context, path, m_options.reportTimeout, [this] {
+                env::KillProcess(m_processes, env::kReportProcessName);
+            });
+        } else {
+            result = m_watched.run(m_context, path, m_options.reportTimeout);
         }
+        if (result.timedOut)
+            m_context.log.AddToLog(result.details.lastError);
         exported = result.exported;
         outcome.attempts = attempt;
         outcome.output = result.details.outputPath;

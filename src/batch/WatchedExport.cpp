@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <mutex>
+#include <optional>
 
 namespace vantrel::batch {
 namespace {
@@ -146,6 +147,51 @@ WatchedExport::Result WatchedExport::run(JobContext& context, const std::string&
     result.timedOut = true;
     result.details.lastError = timeoutDescription(limit, step);
     m_abandoned.push_back({attempt, std::move(thread)});
+    return result;
+}
+
+WatchedExport::Result WatchedExport::runInPlace(JobContext& context, const std::string& path,
+                                                std::chrono::milliseconds limit,
+                                                const std::function<void()>& giveUp) {
+    Attempt attempt(context);
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false;
+    std::optional<std::string> timedOutIn;
+    std::thread timer([&] {
+        std::unique_lock lock(mutex);
+        if (finished.wait_for(lock, limit, [&] { return done; }))
+            return;
+        // Nothing the export does from here on reaches the log or starts a step.
+        attempt.cancelled = true;
+        timedOutIn = attempt.log.close();
+        attempt.clock.close();
+        lock.unlock();
+        try {
+            giveUp();
+        } catch (const std::exception&) {
+        }
+    });
+
+    JobContext own{attempt.settings, attempt.app,          attempt.prompts,   attempt.clock,
+                   attempt.log,      attempt.checkOutputs, &attempt.cancelled};
+    Result result;
+    try {
+        result.exported = ExportReport(own, path, &result.details);
+    } catch (const std::exception& error) {
+        result.details.lastError = error.what();
+    }
+    {
+        std::lock_guard lock(mutex);
+        done = true;
+    }
+    finished.notify_all();
+    timer.join();
+    if (timedOutIn) {
+        result.exported = false;
+        result.timedOut = true;
+        result.details.lastError = timeoutDescription(limit, *timedOutIn);
+    }
     return result;
 }
 

@@ -4,6 +4,7 @@
 #include "batch/JobContext.h"
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -28,6 +29,12 @@ public:
     ~WatchedExport();
 
     Result run(JobContext& context, const std::string& path, std::chrono::milliseconds limit);
+
+    // The same for an application whose objects only their creating thread may call: the
+    // export runs here, and when the limit passes giveUp runs on a timer thread to end
+    // the application, which makes the pending call return.
+    Result runInPlace(JobContext& context, const std::string& path, std::chrono::milliseconds limit,
+                      const std::function<void()>& giveUp);
 
     // Waits up to the grace time for given-up exports to return, then lets the rest go.
     void finish(std::chrono::milliseconds grace);

@@ -32,6 +32,10 @@ public:
     // Asks a call running on another thread to give up soon; best effort, and never part
     // of the automation model (a binding whose calls end with its process does nothing).
     virtual void interrupt() {}
+
+    // Whether this application's objects may be called from a thread other than the one
+    // that created them; automation objects belong to their creator's apartment.
+    virtual bool callableFromAnyThread() const { return true; }
 };
 
 // Creates a new report application; throws ReportError when none can be created.

@@ -18,6 +18,7 @@
 #include <mutex>
 #include <random>
 #include <set>
+#include <thread>
 
 namespace vantrel::batch {
 namespace {
@@ -132,6 +133,38 @@ TEST_F(UnattendedRunTest, AHungRefreshTimesOutAndTheJobGoesOnWithAFreshApplicati
     EXPECT_EQ(m_outcomes.outcomes[0].error, "Timed out after 1 s while refreshing");
     EXPECT_EQ(m_outcomes.outcomes[1].status, ReportStatus::Exported);
     EXPECT_EQ(m_outcomes.outcomes[1].output, output("Next"));
+}
+
+// Automation objects may be called only from the thread that made them: the watchdog then
+// ends the application from a timer instead, which makes the pending call return.
+TEST_F(UnattendedRunTest, AThreadBoundApplicationIsCalledOnlyFromTheJobsThread) {
+    addReport("Hangs");
+    addReport("Next");
+    m_world.threadBound = true;
+    HangingRefresh hanging;
+    int refreshes = 0;
+    std::set<std::thread::id> callers;
+    m_world.beforeCall = [&](const support::ScriptedCall& call) {
+        callers.insert(std::this_thread::get_id());
+        if (call.operation == "RefreshDocument" && ++refreshes == 1)
+            hanging.hang();
+    };
+    m_processes.onEnd = [&](const env::ProcessInfo&) { hanging.processEnded(); };
+    JobOptions options;
+    options.reportTimeout = 1000ms;
+
+    EXPECT_EQ(run(options), JobOutcome::SomeFailed);
+
+    EXPECT_EQ(callers, std::set<std::thread::id>{std::this_thread::get_id()});
+    const auto& lines = m_log.lines();
+    const auto timedOut =
+        std::find(lines.begin(), lines.end(), "Timed out after 1 s while refreshing");
+    ASSERT_NE(timedOut, lines.end());
+    EXPECT_EQ(*(timedOut - 1), "Refreshing report");
+    EXPECT_EQ(*(timedOut + 1), "Error while processing " + env::joinPath("/src", "Hangs.rep"));
+    EXPECT_FALSE(std::filesystem::exists(output("Hangs")));
+    EXPECT_TRUE(std::filesystem::exists(output("Next")));
+    EXPECT_THAT(m_world.callsOf({"Create"}), SizeIs(2));
 }
 
 TEST_F(UnattendedRunTest, AReportThatFailsTwiceIsExportedOnItsThirdAttempt) {

@@ -304,6 +304,7 @@ public:
         return std::make_shared<Variables>(m_world, m_appVariables, nullptr);
     }
     void appMethod25() override { m_world.record("AppMethod25", {}); }
+    bool callableFromAnyThread() const override { return !m_world.threadBound; }
 
 private:
     ScriptedWorld& m_world;

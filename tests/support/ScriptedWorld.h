@@ -66,6 +66,8 @@ public:
     bool writeExports = false;
     // When false, calls are not kept (for benchmarks); failures still apply.
     bool recordCalls = true;
+    // When true, the applications say only their creating thread may call them.
+    bool threadBound = false;
 
     std::vector<ScriptedCall> calls() const;
     // Only the calls of these operations, in order.
