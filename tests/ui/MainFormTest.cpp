@@ -17,9 +17,7 @@
 #include <QScrollBar>
 #include <QtTest>
 
-#include <atomic>
 #include <chrono>
-#include <semaphore>
 #include <thread>
 
 using namespace vantrel;
@@ -55,21 +53,6 @@ QString dateText() {
     return QString::fromStdString(batch::GeneralDateText({2008, 3, 1, 9, 30, 0}));
 }
 
-// Holds the worker at the first opening of a report until the test lets it go on.
-struct OpenGate {
-    explicit OpenGate(support::ScriptedWorld& world) {
-        world.beforeCall = [this](const support::ScriptedCall& call) {
-            if (call.operation == "OpenDocument" && !held.exchange(true)) {
-                waiting = true;
-                release.acquire();
-            }
-        };
-    }
-    std::atomic<bool> held = false;
-    std::atomic<bool> waiting = false;
-    std::binary_semaphore release{0};
-};
-
 // A standalone job over a.rep and b.rep, both selected, held at the opening of a.rep.
 struct HeldJob {
     HeldJob() {
@@ -82,7 +65,7 @@ struct HeldJob {
     // Starts the job and waits for the worker to reach the first report.
     bool start() {
         control<QPushButton>(*window, "Command1")->click();
-        return QTest::qWaitFor([this] { return gate.waiting.load(); }, 10000);
+        return QTest::qWaitFor([this] { return gate.reached(); }, 10000);
     }
 
     UiWorld world;
@@ -265,7 +248,7 @@ private slots:
         command->click();
         QCOMPARE(command->text(), "Stopping after this report");
         QVERIFY(!command->isEnabled());
-        job.gate.release.release();
+        job.gate.open();
         QVERIFY(finished.wait(10000));
 
         const QStringList lines = logLines(*window);
@@ -285,7 +268,7 @@ private slots:
         QVERIFY(job.start());
         std::thread later([&job] {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            job.gate.release.release();
+            job.gate.open();
         });
         job.window->close();
         later.join();
@@ -299,7 +282,7 @@ private slots:
         QVERIFY(job.start());
         // The field changes while the run holds; the run keeps what it started with.
         control<QListWidget>(*job.window, "OutPutFormat")->setCurrentRow(1);
-        job.gate.release.release();
+        job.gate.open();
         QVERIFY(finished.wait(10000));
         QCOMPARE(job.world.scripted.callsOf({"ExportAsExcel"}).size(), 2u);
         QVERIFY(job.world.scripted.callsOf({"ExportPdf"}).empty());

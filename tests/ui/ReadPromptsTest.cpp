@@ -10,9 +10,6 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include <atomic>
-#include <semaphore>
-
 using namespace vantrel;
 using namespace vantrel::uitest;
 
@@ -250,12 +247,7 @@ private slots:
         UiWorld world;
         world.addReport(world.driveA, "a.rep", withPrompts("A", {"Region"}));
         world.addReport(world.driveA, "b.rep", withPrompts("B", {"Month"}));
-        std::atomic<bool> waiting = false;
-        std::binary_semaphore release{0};
-        world.scripted.beforeCall = [&](const support::ScriptedCall& call) {
-            if (call.operation == "OpenDocument" && !waiting.exchange(true))
-                release.acquire();
-        };
+        OpenGate gate(world.scripted);
         world.processes.processes = {{"BUSOBJ.EXE", 7, "1000"}};
         auto window = world.makeWindow();
         control<QListWidget>(*window, "LogonType")->setCurrentRow(1);
@@ -263,12 +255,12 @@ private slots:
         auto* command = control<QPushButton>(*window, "Command1");
 
         control<QPushButton>(*window, "RPOpen")->click();
-        QTRY_VERIFY(waiting);
+        QTRY_VERIFY(gate.reached());
         QCOMPARE(command->text(), "Stop after this report");
         QVERIFY(!control<QWidget>(*window, "RPOpen")->isEnabled());
         QVERIFY(!topLevel("ReadPrompts"));
         command->click();
-        release.release();
+        gate.open();
         QWidget* dialog = nullptr;
         QTRY_VERIFY((dialog = topLevel("ReadPrompts")) != nullptr);
         QCOMPARE(listed(*dialog), QStringList({"Region"}));

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QPlainTextEdit>
 
+#include <chrono>
+
 namespace vantrel::uitest {
 
 UiWorld::UiWorld() {
@@ -19,6 +21,15 @@ UiWorld::UiWorld() {
     settings = std::make_unique<QSettings>(root.filePath(QStringLiteral("settings.ini")),
                                            QSettings::IniFormat);
     promptReader = std::make_unique<ui::PromptReaderStore>(*settings, credentials);
+}
+
+OpenGate::OpenGate(support::ScriptedWorld& world) {
+    world.beforeCall = [this](const support::ScriptedCall& call) {
+        if (call.operation != "OpenDocument" || m_held.exchange(true))
+            return;
+        m_reached = true;
+        (void)m_release.try_acquire_for(std::chrono::seconds(30));
+    };
 }
 
 QString UiWorld::addReport(const QString& folder, const QString& fileName,

@@ -12,8 +12,10 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <map>
 #include <memory>
+#include <semaphore>
 
 namespace vantrel::uitest {
 
@@ -64,6 +66,22 @@ public:
     std::vector<std::string> readLines(const std::string& path) override { return files.at(path); }
 
     std::map<std::string, std::vector<std::string>> files;
+};
+
+// Holds the worker at the first opening of a report until the test opens the gate; the
+// worker goes on by itself after 30 s, so a failed check cannot leave a window's end
+// waiting for it forever.
+class OpenGate {
+public:
+    explicit OpenGate(support::ScriptedWorld& world);
+
+    bool reached() const { return m_reached; }
+    void open() { m_release.release(); }
+
+private:
+    std::atomic<bool> m_held = false;
+    std::atomic<bool> m_reached = false;
+    std::binary_semaphore m_release{0};
 };
 
 // Everything a window test needs: two folders standing in for drives, report files on them
