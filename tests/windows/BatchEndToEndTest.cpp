@@ -13,7 +13,6 @@ namespace {
 using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
-using ::testing::IsEmpty;
 using ::testing::StartsWith;
 
 constexpr unsigned long kExitOk = 0;
@@ -100,7 +99,7 @@ TEST_F(BatchEndToEndTest, FreehandSqlExportsEveryReportAndNamesTheOneThatFailed)
         "Closing Business Objects",
     };
     EXPECT_THAT(steps(result), ElementsAreArray(expected));
-    EXPECT_THAT(result.err, IsEmpty());
+    EXPECT_THAT(result.err, ElementsAre(StartsWith("Exported 2 of 3 reports, 1 failed")));
     EXPECT_EQ(m_folder.read("out\\Sales.xls"), "Excel\r\nSales\r\n");
     EXPECT_THAT(m_standIn.calls(),
                 Contains("doc:Stock ExportAsExcel get VT_BYREF|VT_BSTR " + out("Stock.xls")));
@@ -154,6 +153,26 @@ TEST_F(BatchEndToEndTest, StoredPromptValuesAreAppliedBeforeTheRefresh) {
     EXPECT_THAT(m_standIn.calls(),
                 Contains("var:Sales/Enter region: Value put VT_BSTR W\xC3\xA9st"));
     EXPECT_EQ(m_folder.read("out\\Sales.txt"), "TXT\r\nSales\r\nEnter region:=W\xC3\xA9st\r\n");
+}
+
+TEST_F(BatchEndToEndTest, AHungRefreshTimesOutAndTheJobGoesOnWithAFreshApplication) {
+    const ProgramRun result =
+        run("hang\tBroken\tRefreshDocument\n",
+            {"--source", in(""), "--target", out(""), "--logon", "FreehandSQL", "--format", "TXT",
+             "--report-timeout", "2", "--report", "Broken.rep", "--report", "Sales.rep"});
+
+    EXPECT_EQ(result.exitCode, kExitSomeFailed);
+    EXPECT_THAT(steps(result),
+                ElementsAre("Standalone mode", "Login ok", "Processing: Broken.rep",
+                            "Open report file", "Refreshing report",
+                            "Timed out after 2 s while refreshing",
+                            "Error while processing " + in("Broken.rep"),
+                            "Restarting the report application", "Standalone mode", "Login ok",
+                            "Processing: Sales.rep", "Open report file", "Refreshing report",
+                            "Calling export routine", "Saving to " + out("Sales.txt"),
+                            "Closing Business Objects"));
+    EXPECT_EQ(m_folder.read("out\\Sales.txt"), "TXT\r\nSales\r\n");
+    EXPECT_FALSE(std::filesystem::exists(m_folder.path() / "out" / "Broken.txt"));
 }
 
 TEST_F(BatchEndToEndTest, ARefusedLogonEndsTheJob) {

@@ -2,7 +2,6 @@
 #include "TempFolder.h"
 
 #include "reportapp/ReportError.h"
-#include "reportapp/com/ComApartment.h"
 #include "reportapp/com/ComApplicationFactory.h"
 
 #include <gmock/gmock.h>
@@ -50,8 +49,6 @@ protected:
 
     std::vector<std::string> calls() const { return m_standIn.calls(); }
 
-    // Keeps the stand-in loaded after the binding's own apartments have ended.
-    reportapp::com::ComApartment m_apartment;
     TempFolder m_folder;
     StandIn m_standIn{m_folder};
 };
@@ -208,14 +205,13 @@ TEST_F(ComBindingTest, AFailureWithoutDescriptionGetsTheSystemsText) {
     }
 }
 
-TEST_F(ComBindingTest, AnotherThreadIsRefusedBeforeTheServerIsCalled) {
-    const auto application = create();
-    const auto document =
-        application->applicationDocuments()->openDocument("C:\\reports\\Sales.rep");
+// Each call on the application and on a document from another thread: 0 or the error's number.
+std::vector<std::int32_t> callFromAnotherThread(ReportApplication& application,
+                                                reportapp::ReportDocument& document) {
     std::vector<std::int32_t> numbers;
     std::thread other([&] {
         for (const auto& call : std::vector<std::function<void()>>{
-                 [&] { application->appMethod25(); }, [&] { document->refreshDocument(); }}) {
+                 [&] { application.appMethod25(); }, [&] { document.refreshDocument(); }}) {
             try {
                 call();
                 numbers.push_back(0);
@@ -225,6 +221,34 @@ TEST_F(ComBindingTest, AnotherThreadIsRefusedBeforeTheServerIsCalled) {
         }
     });
     other.join();
+    return numbers;
+}
+
+TEST_F(ComBindingTest, ObjectsOfTheMultithreadedApartmentTakeCallsFromAnyThread) {
+    const auto application = create();
+    const auto document =
+        application->applicationDocuments()->openDocument("C:\\reports\\Sales.rep");
+
+    EXPECT_THAT(callFromAnotherThread(*application, *document), ElementsAre(0, 0));
+    EXPECT_THAT(calls(), ElementsAre("app ApplicationDocuments get",
+                                     "docs OpenDocument get VT_BSTR C:\\reports\\Sales.rep",
+                                     "app AppMethod25 get", "doc:Sales RefreshDocument slot"));
+}
+
+TEST_F(ComBindingTest, ObjectsOfASingleThreadedApartmentRefuseOtherThreads) {
+    m_standIn.configure("");
+    std::vector<std::int32_t> numbers;
+    std::thread owner([&] {
+        CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+        {
+            const auto application = reportapp::com::ComApplicationFactory().create();
+            const auto document =
+                application->applicationDocuments()->openDocument("C:\\reports\\Sales.rep");
+            numbers = callFromAnotherThread(*application, *document);
+        }
+        CoUninitialize();
+    });
+    owner.join();
 
     const auto wrongThread = static_cast<std::int32_t>(RPC_E_WRONG_THREAD);
     EXPECT_THAT(numbers, ElementsAre(wrongThread, wrongThread));

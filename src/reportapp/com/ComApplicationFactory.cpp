@@ -1,6 +1,7 @@
 #include "reportapp/com/ComApplicationFactory.h"
 
 #include "reportapp/ReportError.h"
+#include "reportapp/com/ComApartment.h"
 #include "reportapp/com/ComApplication.h"
 #include "reportapp/com/SystemMessage.h"
 
@@ -21,7 +22,7 @@ constexpr const wchar_t* kProgId = L"BusinessObjects.Application";
 } // namespace
 
 std::shared_ptr<ReportApplication> ComApplicationFactory::create() {
-    auto apartment = std::make_shared<ComApartment>();
+    ComApartment::enterCurrentThread();
     CLSID classId{};
     HRESULT hr = CLSIDFromProgID(kProgId, &classId);
     if (FAILED(hr))
@@ -30,7 +31,7 @@ std::shared_ptr<ReportApplication> ComApplicationFactory::create() {
     hr = CoCreateInstance(classId, nullptr, CLSCTX_SERVER, IID_IDispatch, application.putVoid());
     if (FAILED(hr) || !application)
         throwCannotCreate(FAILED(hr) ? hr : E_NOINTERFACE);
-    return std::make_shared<ComApplication>(DispatchObject(apartment, std::move(application)));
+    return std::make_shared<ComApplication>(DispatchObject(std::move(application)));
 }
 
 } // namespace vantrel::reportapp::com

@@ -28,12 +28,13 @@ struct OwnedExceptionInfo {
 
 } // namespace
 
-DispatchObject::DispatchObject(std::shared_ptr<ComApartment> apartment, ComPtr<IDispatch> object)
-    : m_apartment(std::move(apartment)), m_object(std::move(object)),
-      m_thread(GetCurrentThreadId()) {}
+DispatchObject::DispatchObject(ComPtr<IDispatch> object)
+    : m_object(std::move(object)),
+      m_thread(ComApartment::enterCurrentThread() ? 0 : GetCurrentThreadId()) {}
 
 void DispatchObject::checkThread() const {
-    if (GetCurrentThreadId() != m_thread)
+    const bool multithreaded = ComApartment::enterCurrentThread();
+    if (m_thread != 0 ? GetCurrentThreadId() != m_thread : !multithreaded)
         throw ReportError(RPC_E_WRONG_THREAD, systemMessage(RPC_E_WRONG_THREAD));
 }
 
@@ -57,7 +58,7 @@ DISPID DispatchObject::idOfName(const char* name) const {
 }
 
 DispatchObject DispatchObject::objectOf(const Variant& result) const {
-    return DispatchObject(m_apartment, result.toDispatch());
+    return DispatchObject(result.toDispatch());
 }
 
 Variant DispatchObject::invoke(DISPID id, WORD flags, std::span<Variant> arguments) const {

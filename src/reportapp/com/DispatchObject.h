@@ -8,16 +8,16 @@
 
 #include <ole2.h>
 
-#include <memory>
 #include <span>
 
 namespace vantrel::reportapp::com {
 
 // An automation object called through IDispatch: arguments in their natural order, every
-// failure thrown as ReportError. It keeps the apartment it was made in alive.
+// failure thrown as ReportError. Made in the multithreaded apartment, it takes calls from
+// any thread; made in a single-threaded one, only from that apartment's thread.
 class DispatchObject {
 public:
-    DispatchObject(std::shared_ptr<ComApartment> apartment, ComPtr<IDispatch> object);
+    explicit DispatchObject(ComPtr<IDispatch> object);
 
     // A get or a method call (DISPATCH_METHOD | DISPATCH_PROPERTYGET) and its result.
     Variant call(DISPID id, std::span<Variant> arguments = {}) const;
@@ -26,22 +26,21 @@ public:
     // The dispatch id of a member called by name (GetIDsOfNames).
     DISPID idOfName(const char* name) const;
 
-    // The object a call returned, in the same apartment.
+    // The object a call returned.
     DispatchObject objectOf(const Variant& result) const;
 
-    // Throws ReportError when called on a thread other than the one the object was made on:
-    // an apartment's interface pointers are not for other threads.
+    // Enters the calling thread into the multithreaded apartment; throws ReportError when
+    // the object's apartment is not the caller's, whose interface pointers it cannot use.
     void checkThread() const;
 
     IDispatch* get() const { return m_object.get(); }
-    const std::shared_ptr<ComApartment>& apartment() const { return m_apartment; }
 
 private:
     Variant invoke(DISPID id, WORD flags, std::span<Variant> arguments) const;
 
-    // Declared first so that it is released after the object.
-    std::shared_ptr<ComApartment> m_apartment;
     ComPtr<IDispatch> m_object;
+    // The thread of the single-threaded apartment the object was made in, or 0 for the
+    // multithreaded one.
     unsigned long m_thread;
 };
 

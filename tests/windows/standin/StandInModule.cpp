@@ -69,7 +69,7 @@ extern "C" HRESULT STDAPICALLTYPE DllRegisterServer() {
                       setValue(classKey, nullptr, L"Vantrel stand-in report application") &&
                       setValue(classKey + L"\\ProgID", nullptr, kProgId) &&
                       setValue(classKey + L"\\InprocServer32", nullptr, path) &&
-                      setValue(classKey + L"\\InprocServer32", L"ThreadingModel", L"Apartment");
+                      setValue(classKey + L"\\InprocServer32", L"ThreadingModel", L"Both");
     return done ? S_OK : E_FAIL;
 }
 
