@@ -1,5 +1,7 @@
 #include "reportapp/local/PdfExporter.h"
 
+#include "reportapp/local/PdfGlyphRun.h"
+
 #include <cairo-pdf.h>
 #include <cairo.h>
 #include <pango/pangocairo.h>
@@ -10,6 +12,7 @@
 #include <cstdio>
 #include <memory>
 #include <numeric>
+#include <optional>
 #include <stdexcept>
 #include <system_error>
 #include <unordered_map>
@@ -122,8 +125,10 @@ cairo_status_t writeChunk(void* closure, const unsigned char* data, unsigned int
 struct Column {
     LayoutPtr header;
     LayoutPtr body;
+    std::string title;
     double x = 0.0;
     double width = 0.0;
+    double inner = 0.0;
     double natural = 0.0;
     bool numeric = false;
     bool clip = false;
@@ -155,6 +160,7 @@ private:
     void start();
     void sizeColumns();
     void placeBlocks();
+    void placeFooter();
     void endPage();
     void drawHeader();
     void shadeRows();
@@ -170,6 +176,9 @@ private:
     std::vector<Column> m_columns;
     std::vector<Block> m_blocks;
     LayoutPtr m_footer;
+    std::optional<PdfGlyphRun> m_bodyRun;
+    std::optional<PdfGlyphRun> m_headerRun;
+    double m_footerBaseline = 0.0;
     std::vector<std::vector<Cell>> m_sample;
     std::string m_text;
     bool m_started = false;
@@ -225,6 +234,8 @@ PdfWriter::PdfWriter(const ExportContent& content, const std::string& path)
     m_rowHeight =
         m_ascent + toPoints(pango_font_metrics_get_descent(metrics.get())) + 2 * kRowPadding;
     m_headerHeight = m_rowHeight + 2 * kRowPadding;
+    m_bodyRun.emplace(m_pango.get(), kBodyFont);
+    m_headerRun.emplace(m_pango.get(), kHeaderFont);
 
     for (const std::string& name : content.rows.columns()) {
         Column column;
@@ -232,6 +243,7 @@ PdfWriter::PdfWriter(const ExportContent& content, const std::string& path)
         column.body = newLayout(kBodyFont);
         toDisplayText(name, text, kCellChars);
         pango_layout_set_text(column.header.get(), text.data(), static_cast<int>(text.size()));
+        column.title = text;
         m_columns.push_back(std::move(column));
     }
     m_footer = newLayout(kBodyFont);
@@ -295,6 +307,7 @@ void PdfWriter::start() {
     sizeColumns();
     cairo_pdf_surface_set_size(m_surface.get(), m_pageWidth, m_pageHeight);
     m_bottom = m_pageHeight - kMargin - kFooterSpace;
+    placeFooter();
     placeBlocks();
 
     auto firstRows = static_cast<std::uint64_t>(
@@ -329,9 +342,13 @@ void PdfWriter::start() {
 
 void PdfWriter::sizeColumns() {
     for (Column& column : m_columns) {
-        int width = 0;
-        pango_layout_get_size(column.header.get(), &width, nullptr);
-        column.natural = toPoints(width);
+        std::optional<double> width = m_headerRun->measure(column.title, kCellChars);
+        if (!width) {
+            int units = 0;
+            pango_layout_get_size(column.header.get(), &units, nullptr);
+            width = toPoints(units);
+        }
+        column.natural = *width;
     }
     std::vector<bool> typed(m_columns.size(), false);
     std::vector<std::unordered_set<std::string>> distinct(m_columns.size());
@@ -346,12 +363,16 @@ void PdfWriter::sizeColumns() {
                 continue;
             }
             distinct[i].insert(cells[i].text);
-            toDisplayText(cells[i].text, m_text, kCellChars);
-            pango_layout_set_text(column.body.get(), m_text.data(),
-                                  static_cast<int>(m_text.size()));
-            int width = 0;
-            pango_layout_get_size(column.body.get(), &width, nullptr);
-            column.natural = std::max(column.natural, toPoints(width));
+            std::optional<double> width = m_bodyRun->measure(cells[i].text, kCellChars);
+            if (!width) {
+                toDisplayText(cells[i].text, m_text, kCellChars);
+                pango_layout_set_text(column.body.get(), m_text.data(),
+                                      static_cast<int>(m_text.size()));
+                int units = 0;
+                pango_layout_get_size(column.body.get(), &units, nullptr);
+                width = toPoints(units);
+            }
+            column.natural = std::max(column.natural, *width);
         }
     }
 
@@ -395,6 +416,7 @@ void PdfWriter::sizeColumns() {
         x += column.width;
         column.clip = column.width < kMinColumnWidth;
         int inner = toPango(std::max(1.0, column.width - 2 * kCellPadding));
+        column.inner = toPoints(inner);
         PangoAlignment alignment = column.numeric ? PANGO_ALIGN_RIGHT : PANGO_ALIGN_LEFT;
         for (PangoLayout* layout : {column.header.get(), column.body.get()}) {
             pango_layout_set_width(layout, inner);
@@ -472,19 +494,35 @@ void PdfWriter::placeBlocks() {
     m_tableY = y;
 }
 
+// The footer's line sits at the bottom margin; its baseline does not depend on the digits.
+void PdfWriter::placeFooter() {
+    pango_layout_set_width(m_footer.get(), toPango(m_pageWidth - 2 * kMargin));
+    pango_layout_set_text(m_footer.get(), "Page 1", 6);
+    int height = 0;
+    pango_layout_get_size(m_footer.get(), nullptr, &height);
+    m_footerBaseline = m_pageHeight - kMargin - toPoints(height) +
+                       toPoints(pango_layout_get_baseline(m_footer.get()));
+}
+
 void PdfWriter::endPage() {
     std::uint64_t number = static_cast<std::uint64_t>(m_page) + 1;
     std::string text = "Page " + std::to_string(number);
     if (number <= m_pageCount) {
         text += " of " + std::to_string(m_pageCount);
     }
-    pango_layout_set_width(m_footer.get(), toPango(m_pageWidth - 2 * kMargin));
-    pango_layout_set_text(m_footer.get(), text.data(), static_cast<int>(text.size()));
-    int height = 0;
-    pango_layout_get_size(m_footer.get(), nullptr, &height);
-    cairo_move_to(m_cr.get(), kMargin, m_pageHeight - kMargin - toPoints(height));
-    pango_cairo_show_layout(m_cr.get(), m_footer.get());
-    cairo_show_page(m_cr.get());
+    cairo_t* cr = m_cr.get();
+    double width = m_pageWidth - 2 * kMargin;
+    if (!m_bodyRun->add(text, kHeadingChars, kMargin, width, PdfGlyphRun::Align::Center,
+                        m_footerBaseline)) {
+        pango_layout_set_text(m_footer.get(), text.data(), static_cast<int>(text.size()));
+        cairo_move_to(cr, kMargin,
+                      m_footerBaseline - toPoints(pango_layout_get_baseline(m_footer.get())));
+        pango_cairo_show_layout(cr, m_footer.get());
+    }
+    cairo_set_source_rgb(cr, 0.0, 0.0, 0.0);
+    m_bodyRun->draw(cr);
+    m_headerRun->draw(cr);
+    cairo_show_page(cr);
     check();
 }
 
@@ -496,6 +534,12 @@ void PdfWriter::drawHeader() {
     cairo_set_source_rgb(cr, 0.0, 0.0, 0.0);
     double baseline = m_y + 2 * kRowPadding + m_ascent;
     for (Column& column : m_columns) {
+        PdfGlyphRun::Align align =
+            column.numeric ? PdfGlyphRun::Align::Right : PdfGlyphRun::Align::Left;
+        if (!column.clip && m_headerRun->add(column.title, kCellChars, column.x + kCellPadding,
+                                             column.inner, align, baseline)) {
+            continue;
+        }
         double y = baseline - toPoints(pango_layout_get_baseline(column.header.get()));
         if (column.clip) {
             cairo_save(cr);
@@ -547,6 +591,12 @@ void PdfWriter::drawRow(const std::vector<Cell>& cells) {
 
 void PdfWriter::drawCell(Column& column, const Cell& cell, double baseline) {
     if (cell.text.empty()) {
+        return;
+    }
+    if (!column.clip &&
+        m_bodyRun->add(cell.text, kCellChars, column.x + kCellPadding, column.inner,
+                       isNumber(cell) ? PdfGlyphRun::Align::Right : PdfGlyphRun::Align::Left,
+                       baseline)) {
         return;
     }
     PangoLayout* layout = column.body.get();

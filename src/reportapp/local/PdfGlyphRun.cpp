@@ -1,0 +1,220 @@
+#include "reportapp/local/PdfGlyphRun.h"
+
+#include <pango/pangocairo.h>
+
+#include <stdexcept>
+
+namespace vantrel::reportapp::local {
+namespace {
+
+constexpr gunichar kEllipsis = 0x2026;
+
+// Scripts whose characters never join, reorder or change shape next to each other.
+bool isPlainScript(gunichar c) {
+    switch (g_unichar_get_script(c)) {
+    case G_UNICODE_SCRIPT_COMMON:
+    case G_UNICODE_SCRIPT_LATIN:
+    case G_UNICODE_SCRIPT_GREEK:
+    case G_UNICODE_SCRIPT_CYRILLIC:
+    case G_UNICODE_SCRIPT_ARMENIAN:
+    case G_UNICODE_SCRIPT_GEORGIAN:
+    case G_UNICODE_SCRIPT_HAN:
+    case G_UNICODE_SCRIPT_HIRAGANA:
+    case G_UNICODE_SCRIPT_KATAKANA:
+    case G_UNICODE_SCRIPT_BOPOMOFO:
+        return true;
+    case G_UNICODE_SCRIPT_HANGUL:
+        // Only the precomposed syllables; the jamo combine with their neighbours.
+        return c >= 0xAC00 && c <= 0xD7A3;
+    default:
+        return false;
+    }
+}
+
+// Characters that act on their neighbours: marks, joiners, direction controls, variation
+// selectors, emoji modifiers and the halves of flags.
+bool actsOnNeighbours(gunichar c) {
+    switch (g_unichar_type(c)) {
+    case G_UNICODE_CONTROL:
+    case G_UNICODE_FORMAT:
+    case G_UNICODE_UNASSIGNED:
+    case G_UNICODE_SURROGATE:
+    case G_UNICODE_NON_SPACING_MARK:
+    case G_UNICODE_SPACING_MARK:
+    case G_UNICODE_ENCLOSING_MARK:
+    case G_UNICODE_LINE_SEPARATOR:
+    case G_UNICODE_PARAGRAPH_SEPARATOR:
+        return true;
+    default:
+        break;
+    }
+    return g_unichar_iszerowidth(c) || (c >= 0x1F1E6 && c <= 0x1F1FF) ||
+           (c >= 0x1F3FB && c <= 0x1F3FF);
+}
+
+} // namespace
+
+PdfGlyphRun::PdfGlyphRun(PangoContext* context, const char* font)
+    : m_layout(pango_layout_new(context)) {
+    std::unique_ptr<PangoFontDescription, decltype(&pango_font_description_free)> description(
+        pango_font_description_from_string(font), &pango_font_description_free);
+    pango_layout_set_font_description(m_layout.get(), description.get());
+    pango_layout_set_single_paragraph_mode(m_layout.get(), TRUE);
+    // The face pango picks for Latin letters is the one this run draws with.
+    pango_layout_set_text(m_layout.get(), "A", 1);
+    PangoLayoutLine* line = pango_layout_get_line_readonly(m_layout.get(), 0);
+    if (line == nullptr || line->runs == nullptr) {
+        throw std::runtime_error(std::string("no font for ") + font);
+    }
+    auto* run = static_cast<PangoGlyphItem*>(line->runs->data);
+    m_font.reset(PANGO_FONT(g_object_ref(run->item->analysis.font)));
+    m_scaled = pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(m_font.get()));
+    if (m_scaled == nullptr || cairo_scaled_font_status(m_scaled) != CAIRO_STATUS_SUCCESS) {
+        throw std::runtime_error(std::string("no scaled font for ") + font);
+    }
+    m_ellipsis = &glyph(kEllipsis);
+}
+
+const PdfGlyphRun::Glyph& PdfGlyphRun::glyph(gunichar c) {
+    Glyph& found = c < m_ascii.size() ? m_ascii[c] : m_other[c];
+    if (found.kind == Glyph::Kind::Unknown) {
+        found = shape(c);
+    }
+    return found;
+}
+
+PdfGlyphRun::Glyph PdfGlyphRun::shape(gunichar c) {
+    Glyph complex;
+    complex.kind = Glyph::Kind::Complex;
+    if (!isPlainScript(c) || actsOnNeighbours(c)) {
+        return complex;
+    }
+    // A right-to-left character comes out at an odd embedding level, and is refused below.
+    char utf8[6];
+    int bytes = g_unichar_to_utf8(c, utf8);
+    pango_layout_set_text(m_layout.get(), utf8, bytes);
+    PangoLayoutLine* line = pango_layout_get_line_readonly(m_layout.get(), 0);
+    if (line == nullptr || line->runs == nullptr || line->runs->next != nullptr) {
+        return complex;
+    }
+    auto* run = static_cast<PangoGlyphItem*>(line->runs->data);
+    if (run->item->analysis.font != m_font.get() || run->item->analysis.level % 2 != 0 ||
+        run->glyphs->num_glyphs != 1) {
+        return complex;
+    }
+    const PangoGlyphInfo& info = run->glyphs->glyphs[0];
+    if ((info.glyph & PANGO_GLYPH_UNKNOWN_FLAG) != 0 || info.glyph == PANGO_GLYPH_EMPTY ||
+        info.geometry.x_offset != 0 || info.geometry.y_offset != 0) {
+        return complex;
+    }
+    return {info.glyph, static_cast<double>(info.geometry.width) / PANGO_SCALE,
+            Glyph::Kind::Simple};
+}
+
+// Reads the text into m_chars as display characters (control characters show as spaces),
+// summing their advances; false if any of them needs pango or the text is no valid UTF-8.
+bool PdfGlyphRun::decode(std::string_view text, std::size_t maxChars) {
+    m_chars.clear();
+    m_cut = false;
+    m_width = 0.0;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        if (m_chars.size() == maxChars) {
+            m_cut = true;
+            break;
+        }
+        auto lead = static_cast<unsigned char>(text[at]);
+        gunichar c = lead;
+        std::size_t bytes = 1;
+        if (lead >= 0x80) {
+            c = g_utf8_get_char_validated(text.data() + at, static_cast<gssize>(text.size() - at));
+            if (c == static_cast<gunichar>(-1) || c == static_cast<gunichar>(-2)) {
+                return false;
+            }
+            bytes = static_cast<std::size_t>(g_utf8_skip[lead]);
+        } else if (lead < 0x20 || lead == 0x7f) {
+            c = ' ';
+        }
+        const Glyph& g = glyph(c);
+        if (g.kind != Glyph::Kind::Simple) {
+            return false;
+        }
+        m_chars.push_back({&g, static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(bytes)});
+        m_width += g.advance;
+        at += bytes;
+    }
+    if (m_cut) {
+        if (m_ellipsis->kind != Glyph::Kind::Simple) {
+            return false;
+        }
+        m_width += m_ellipsis->advance;
+    }
+    return true;
+}
+
+std::optional<double> PdfGlyphRun::measure(std::string_view text, std::size_t maxChars) {
+    if (!decode(text, maxChars)) {
+        return std::nullopt;
+    }
+    return m_width;
+}
+
+bool PdfGlyphRun::add(std::string_view text, std::size_t maxChars, double x, double width,
+                      Align align, double baseline) {
+    if (!decode(text, maxChars)) {
+        return false;
+    }
+    std::size_t kept = m_chars.size();
+    bool ellipsis = m_cut;
+    if (m_width > width) {
+        // Like pango, drop characters from the end until the rest and the ellipsis fit.
+        if (m_ellipsis->kind != Glyph::Kind::Simple) {
+            return false;
+        }
+        ellipsis = true;
+        m_width -= m_cut ? m_ellipsis->advance : 0.0;
+        while (kept > 0 && m_width + m_ellipsis->advance > width) {
+            m_width -= m_chars[--kept].glyph->advance;
+        }
+        m_width += m_ellipsis->advance;
+    }
+    double pen = x;
+    if (align == Align::Right) {
+        pen = x + width - m_width;
+    } else if (align == Align::Center) {
+        pen = x + (width - m_width) / 2;
+    }
+    for (std::size_t i = 0; i < kept; ++i) {
+        const Char& ch = m_chars[i];
+        m_glyphs.push_back({ch.glyph->index, pen, baseline});
+        pen += ch.glyph->advance;
+        auto lead = static_cast<unsigned char>(text[ch.from]);
+        if (lead < 0x20 || lead == 0x7f) {
+            m_utf8 += ' ';
+        } else {
+            m_utf8.append(text.data() + ch.from, ch.bytes);
+        }
+        m_clusters.push_back({static_cast<int>(ch.bytes), 1});
+    }
+    if (ellipsis) {
+        m_glyphs.push_back({m_ellipsis->index, pen, baseline});
+        m_utf8 += "\u2026";
+        m_clusters.push_back({3, 1});
+    }
+    return true;
+}
+
+void PdfGlyphRun::draw(cairo_t* cr) {
+    if (m_glyphs.empty()) {
+        return;
+    }
+    cairo_set_scaled_font(cr, m_scaled);
+    cairo_show_text_glyphs(cr, m_utf8.data(), static_cast<int>(m_utf8.size()), m_glyphs.data(),
+                           static_cast<int>(m_glyphs.size()), m_clusters.data(),
+                           static_cast<int>(m_clusters.size()), cairo_text_cluster_flags_t{});
+    m_glyphs.clear();
+    m_utf8.clear();
+    m_clusters.clear();
+}
+
+} // namespace vantrel::reportapp::local

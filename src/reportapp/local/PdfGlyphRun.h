@@ -1,0 +1,74 @@
+#pragma once
+
+#include <cairo.h>
+#include <pango/pango.h>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace vantrel::reportapp::local {
+
+// Lays out text whose characters each come out as one glyph of the font's first face, from a
+// cache of those glyphs, and collects a page's worth of it into one run: laying out every
+// table cell with pango and drawing it as a run of its own is what makes a long export slow.
+// Text that needs more (marks, right-to-left scripts, fallback fonts) is refused and left to
+// pango.
+class PdfGlyphRun {
+public:
+    enum class Align { Left, Right, Center };
+
+    PdfGlyphRun(PangoContext* context, const char* font);
+
+    // The width of the text cut after maxChars characters, or nothing if pango must lay it out.
+    std::optional<double> measure(std::string_view text, std::size_t maxChars);
+    // Places the text, cut after maxChars characters, on the baseline within [x, x + width],
+    // ending it in an ellipsis where it does not fit; false, with nothing added, if pango must
+    // lay it out.
+    bool add(std::string_view text, std::size_t maxChars, double x, double width, Align align,
+             double baseline);
+    // Draws what was added in the current source and starts over.
+    void draw(cairo_t* cr);
+
+private:
+    struct Glyph {
+        enum class Kind : std::uint8_t { Unknown, Simple, Complex };
+        unsigned long index = 0;
+        double advance = 0.0;
+        Kind kind = Kind::Unknown;
+    };
+    struct Char {
+        const Glyph* glyph;
+        std::uint32_t from;
+        std::uint32_t bytes;
+    };
+    struct LayoutDeleter {
+        void operator()(gpointer object) const { g_object_unref(object); }
+    };
+
+    bool decode(std::string_view text, std::size_t maxChars);
+    const Glyph& glyph(gunichar c);
+    Glyph shape(gunichar c);
+
+    std::unique_ptr<PangoLayout, LayoutDeleter> m_layout;
+    std::unique_ptr<PangoFont, LayoutDeleter> m_font;
+    cairo_scaled_font_t* m_scaled = nullptr; // owned by m_font
+    std::array<Glyph, 128> m_ascii{};
+    std::unordered_map<gunichar, Glyph> m_other;
+    const Glyph* m_ellipsis = nullptr;
+    // The characters of the text being placed, and whether it was cut after maxChars.
+    std::vector<Char> m_chars;
+    bool m_cut = false;
+    double m_width = 0.0;
+    std::vector<cairo_glyph_t> m_glyphs;
+    std::string m_utf8;
+    std::vector<cairo_text_cluster_t> m_clusters;
+};
+
+} // namespace vantrel::reportapp::local
