@@ -356,7 +356,10 @@ void MainForm::startJob() {
     setBusy(true, QStringLiteral("Creating reports"));
     m_run.start(
         [this, settings] {
-            batch::JobContext context{*settings, m_BOApp, m_prompts, m_services.clock, m_workerLog};
+            // The run's application lives and ends on the thread that created it, as
+            // automation objects belong to their creator's apartment.
+            std::shared_ptr<reportapp::ReportApplication> BOApp;
+            batch::JobContext context{*settings, BOApp, m_prompts, m_services.clock, m_workerLog};
             batch::Job job(context, m_services.factory, m_services.processes, &m_run);
             try {
                 job.StartBO();
@@ -417,7 +420,8 @@ void MainForm::RPOpen_Click() {
     m_run.start(
         [this, settings, reader, names] {
             StoppableSelection selection(*settings, [this] { return m_run.stopRequested(); });
-            prompts::PromptWalk walk(m_services.factory, m_BOApp, *reader, *settings, selection,
+            std::shared_ptr<reportapp::ReportApplication> BOApp;
+            prompts::PromptWalk walk(m_services.factory, BOApp, *reader, *settings, selection,
                                      m_prompts, m_services.processes, m_workerLog);
             try {
                 *names = walk.WalkThruFiles();
@@ -436,6 +440,9 @@ void MainForm::RPOpen_Click() {
 }
 
 void MainForm::setBusy(bool busy, const QString& activity) {
+    // The application the CMS discovery created is not used again; it goes on this thread.
+    if (busy)
+        m_BOApp.reset();
     const QList<QWidget*> readByRun{m_srcDrive,     m_srcFolder,   m_srcFiles,     m_rpOpen,
                                     m_applyPrompts, m_targetDrive, m_targetFolder, m_goToSrc,
                                     m_crNewFolder,  m_ops,         m_outPutFormat, m_userName,

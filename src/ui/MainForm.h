@@ -94,7 +94,8 @@ private:
 
     MainFormServices m_services;
     TwipsScale m_scale;
-    std::shared_ptr<reportapp::ReportApplication> m_BOApp;
+    std::shared_ptr<reportapp::ReportApplication> m_BOApp; // the CMS discovery's, until a run
+
     prompts::Prompts m_prompts;
     QueuedLog m_workerLog;
     BackgroundRun m_run;
