@@ -5,6 +5,7 @@
 
 #include <gmock/gmock.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <thread>
 
@@ -66,6 +67,40 @@ TEST_F(LocalDocumentTest, LineBreaksInValuesAndNamesBecomeBlanks) {
     auto document = open("Breaks.rep");
     document->refreshDocument();
     EXPECT_EQ(exportText(*document, "Breaks.txt"), "x y\r\na  b c\r\n");
+}
+
+TEST_F(LocalDocumentTest, EveryKindOfValueKeepsItsExactTextForm) {
+    salesDatabase();
+    report("Kinds.rep", "SELECT 9223372036854775807, -9223372036854775808, -1, 0, x'00FF1a', "
+                        "x'', '', NULL, 0.1, -0.0, 5e-324");
+    auto document = open("Kinds.rep");
+    document->refreshDocument();
+    const std::string text = exportText(*document, "Kinds.txt");
+    EXPECT_EQ(
+        text.substr(text.find("\r\n") + 2),
+        "9223372036854775807\t-9223372036854775808\t-1\t0\t00FF1A\t\t\t\t0.1\t-0\t5e-324\r\n");
+}
+
+TEST_F(LocalDocumentTest, AResultOfManyRowsKeepsThemAllInOrderForEveryExport) {
+    salesDatabase();
+    // Enough rows for many stored pieces, and one value larger than any of them.
+    report("Many.rep", "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE "
+                       "i < 40000) SELECT i, printf('%040d', i) AS padded, i * 0.5 AS half, "
+                       "CASE i WHEN 20000 THEN zeroblob(300000) END AS wide FROM n");
+    auto document = open("Many.rep");
+    document->refreshDocument();
+    const std::string first = exportText(*document, "Many.txt");
+    std::string expected = "i\tpadded\thalf\twide\r\n";
+    for (int i = 1; i <= 40000; ++i) {
+        char padded[48];
+        std::snprintf(padded, sizeof padded, "%040d", i);
+        expected += std::to_string(i) + "\t" + padded + "\t" + std::to_string(i / 2) +
+                    (i % 2 ? ".5" : "") + "\t" + (i == 20000 ? std::string(600000, '0') : "") +
+                    "\r\n";
+    }
+    // Compared whole without printing megabytes on a failure.
+    EXPECT_TRUE(first == expected) << first.size() << " bytes instead of " << expected.size();
+    EXPECT_TRUE(exportText(*document, "Again.txt") == expected);
 }
 
 TEST_F(LocalDocumentTest, RefreshBindsThePromptsCurrentValues) {

@@ -1,10 +1,66 @@
 #include "reportapp/local/ResultTable.h"
 
 #include <charconv>
+#include <cstring>
 #include <stdexcept>
 
 namespace vantrel::reportapp::local {
 namespace {
+
+// Rows are packed into chunks of about this many bytes, one stored row per chunk, because
+// SQLite's cost per inserted and per selected row would otherwise outweigh everything else.
+constexpr std::size_t kChunkSize = 256 * 1024;
+
+// The tag byte that starts each packed value.
+enum Tag : unsigned char { kNull, kInteger, kReal, kText, kBlob };
+
+void putVarint(std::string& out, std::uint64_t value) {
+    while (value >= 0x80) {
+        out.push_back(static_cast<char>(value | 0x80));
+        value >>= 7;
+    }
+    out.push_back(static_cast<char>(value));
+}
+
+// Reads what the row writer packed; a chunk that does not parse means the store is damaged.
+class ChunkReader {
+public:
+    ChunkReader(const unsigned char* data, std::size_t size) : m_at(data), m_end(data + size) {}
+
+    bool done() const { return m_at == m_end; }
+    unsigned char byte() {
+        need(1);
+        return *m_at++;
+    }
+    std::uint64_t varint() {
+        std::uint64_t value = 0;
+        for (int shift = 0; shift < 64; shift += 7) {
+            const unsigned char b = byte();
+            value |= static_cast<std::uint64_t>(b & 0x7F) << shift;
+            if (!(b & 0x80))
+                return value;
+        }
+        damaged();
+    }
+    const unsigned char* bytes(std::uint64_t size) {
+        need(size);
+        const unsigned char* start = m_at;
+        m_at += size;
+        return start;
+    }
+
+private:
+    void need(std::uint64_t size) const {
+        if (size > static_cast<std::uint64_t>(m_end - m_at))
+            damaged();
+    }
+    [[noreturn]] static void damaged() {
+        throw std::runtime_error("the stored result of the refresh is damaged");
+    }
+
+    const unsigned char* m_at;
+    const unsigned char* m_end;
+};
 
 template <typename Number> void setNumberText(std::string& text, Number value) {
     char buffer[40];
@@ -13,45 +69,87 @@ template <typename Number> void setNumberText(std::string& text, Number value) {
     text.assign(buffer, result.ptr);
 }
 
-void setHexText(std::string& text, const unsigned char* bytes, int size) {
+void setHexText(std::string& text, const unsigned char* bytes, std::size_t size) {
     static const char kDigits[] = "0123456789ABCDEF";
-    text.clear();
-    for (int i = 0; i < size; ++i) {
-        text.push_back(kDigits[bytes[i] >> 4]);
-        text.push_back(kDigits[bytes[i] & 0x0F]);
+    text.resize(2 * size);
+    for (std::size_t i = 0; i < size; ++i) {
+        text[2 * i] = kDigits[bytes[i] >> 4];
+        text[2 * i + 1] = kDigits[bytes[i] & 0x0F];
     }
 }
 
-void readCell(sqlite3_stmt* statement, int column, Cell& cell) {
-    switch (sqlite3_column_type(statement, column)) {
-    case SQLITE_INTEGER:
-        cell.type = Cell::Type::Integer;
-        cell.integer = sqlite3_column_int64(statement, column);
-        setNumberText(cell.text, cell.integer);
-        break;
-    case SQLITE_FLOAT:
-        cell.type = Cell::Type::Real;
-        cell.real = sqlite3_column_double(statement, column);
-        setNumberText(cell.text, cell.real);
-        break;
-    case SQLITE_TEXT: {
-        cell.type = Cell::Type::Text;
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-        cell.text.assign(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, column)));
-        break;
-    }
-    case SQLITE_BLOB: {
-        // Binary values are shown as hexadecimal text, which every format can carry.
-        cell.type = Cell::Type::Text;
-        const auto* bytes =
-            static_cast<const unsigned char*>(sqlite3_column_blob(statement, column));
-        setHexText(cell.text, bytes, sqlite3_column_bytes(statement, column));
+// The size is asked only after the bytes, as SQLite wants for a value it may convert.
+void packBytes(std::string& out, Tag tag, const void* data, sqlite3_stmt* query, int column) {
+    const auto size = static_cast<std::size_t>(sqlite3_column_bytes(query, column));
+    out.push_back(static_cast<char>(tag));
+    putVarint(out, size);
+    if (size)
+        out.append(static_cast<const char*>(data), size);
+}
+
+// Appends one value of the query's current row to the chunk.
+void packValue(sqlite3_stmt* query, int column, std::string& out) {
+    switch (sqlite3_column_type(query, column)) {
+    case SQLITE_INTEGER: {
+        const auto value = static_cast<std::uint64_t>(sqlite3_column_int64(query, column));
+        out.push_back(static_cast<char>(kInteger));
+        // Zigzag order keeps small negative numbers as short as small positive ones.
+        putVarint(out, (value << 1) ^ (0 - (value >> 63)));
         break;
     }
+    case SQLITE_FLOAT: {
+        const double value = sqlite3_column_double(query, column);
+        char bytes[sizeof value];
+        std::memcpy(bytes, &value, sizeof value);
+        out.push_back(static_cast<char>(kReal));
+        out.append(bytes, sizeof bytes);
+        break;
+    }
+    case SQLITE_TEXT:
+        packBytes(out, kText, sqlite3_column_text(query, column), query, column);
+        break;
+    case SQLITE_BLOB:
+        packBytes(out, kBlob, sqlite3_column_blob(query, column), query, column);
+        break;
     default:
+        out.push_back(static_cast<char>(kNull));
+        break;
+    }
+}
+
+void unpackValue(ChunkReader& in, Cell& cell) {
+    switch (in.byte()) {
+    case kNull:
         cell.type = Cell::Type::Null;
         cell.text.clear();
         break;
+    case kInteger: {
+        const std::uint64_t zigzag = in.varint();
+        cell.type = Cell::Type::Integer;
+        cell.integer = static_cast<std::int64_t>((zigzag >> 1) ^ (0 - (zigzag & 1)));
+        setNumberText(cell.text, cell.integer);
+        break;
+    }
+    case kReal:
+        cell.type = Cell::Type::Real;
+        std::memcpy(&cell.real, in.bytes(sizeof cell.real), sizeof cell.real);
+        setNumberText(cell.text, cell.real);
+        break;
+    case kText: {
+        const std::uint64_t size = in.varint();
+        cell.type = Cell::Type::Text;
+        cell.text.assign(reinterpret_cast<const char*>(in.bytes(size)), size);
+        break;
+    }
+    case kBlob: {
+        // Binary values are shown as hexadecimal text, which every format can carry.
+        const std::uint64_t size = in.varint();
+        cell.type = Cell::Type::Text;
+        setHexText(cell.text, in.bytes(size), size);
+        break;
+    }
+    default:
+        throw std::runtime_error("the stored result of the refresh is damaged");
     }
 }
 
@@ -62,45 +160,56 @@ ResultTable::ResultTable(std::vector<std::string> columns) : m_columns(std::move
 void ResultTable::openStore() {
     // An empty file name gives a private temporary database that SQLite deletes on close.
     m_store.emplace("", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-    m_store->execute("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF;");
-    std::string create = "CREATE TABLE result(";
-    for (std::size_t i = 0; i < m_columns.size(); ++i)
-        create += (i ? ", c" : "c") + std::to_string(i);
-    create += ")";
-    m_store->execute(create.c_str());
+    // Large pages hold a chunk in few overflow pages; the page size must be set before the
+    // table exists.
+    m_store->execute("PRAGMA page_size=65536; PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF;"
+                     "CREATE TABLE result(chunk BLOB NOT NULL)");
 }
 
 void ResultTable::append(SqliteStatement& query, const std::function<bool()>& stopRequested) {
     if (!m_store)
         openStore();
     const int count = static_cast<int>(m_columns.size());
-    std::string insert = "INSERT INTO result VALUES(";
-    for (int i = 0; i < count; ++i)
-        insert += i ? ",?" : "?";
-    insert += ")";
+    SqliteStatement insert(*m_store, "INSERT INTO result(chunk) VALUES(?)");
+    std::string chunk;
+    chunk.reserve(kChunkSize + kChunkSize / 4);
+    const auto store = [&] {
+        if (sqlite3_bind_blob64(insert.handle(), 1, chunk.data(), chunk.size(), SQLITE_STATIC) !=
+            SQLITE_OK)
+            throw std::runtime_error(m_store->lastError());
+        insert.step();
+        insert.reset();
+        chunk.clear();
+    };
     m_store->execute("BEGIN");
-    SqliteStatement row(*m_store, insert);
     while (query.step()) {
         for (int i = 0; i < count; ++i)
-            sqlite3_bind_value(row.handle(), i + 1, sqlite3_column_value(query.handle(), i));
-        row.step();
-        row.reset();
+            packValue(query.handle(), i, chunk);
         ++m_rows;
+        if (chunk.size() >= kChunkSize)
+            store();
         if (stopRequested && stopRequested())
             throw std::runtime_error("interrupted");
     }
+    if (!chunk.empty())
+        store();
     m_store->execute("COMMIT");
 }
 
 void ResultTable::forEachRow(const std::function<void(const std::vector<Cell>&)>& visit) const {
     if (!m_store || m_rows == 0)
         return;
-    SqliteStatement select(*m_store, "SELECT * FROM result ORDER BY rowid");
+    SqliteStatement select(*m_store, "SELECT chunk FROM result ORDER BY rowid");
     std::vector<Cell> cells(m_columns.size());
     while (select.step()) {
-        for (std::size_t i = 0; i < cells.size(); ++i)
-            readCell(select.handle(), static_cast<int>(i), cells[i]);
-        visit(cells);
+        const auto* data =
+            static_cast<const unsigned char*>(sqlite3_column_blob(select.handle(), 0));
+        ChunkReader in(data, static_cast<std::size_t>(sqlite3_column_bytes(select.handle(), 0)));
+        while (!in.done()) {
+            for (Cell& cell : cells)
+                unpackValue(in, cell);
+            visit(cells);
+        }
     }
 }
 

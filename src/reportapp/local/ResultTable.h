@@ -12,6 +12,7 @@ namespace vantrel::reportapp::local {
 
 // The rows of one refresh, kept in a private temporary SQLite database that spills to disk,
 // so a result of millions of rows costs little memory; the values keep SQLite's types.
+// Rows are packed many to a stored row, which makes storing and reading them cheap.
 class ResultTable : public ResultRows {
 public:
     explicit ResultTable(std::vector<std::string> columns);
