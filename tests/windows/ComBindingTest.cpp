@@ -229,6 +229,7 @@ TEST_F(ComBindingTest, ObjectsOfTheMultithreadedApartmentTakeCallsFromAnyThread)
     const auto document =
         application->applicationDocuments()->openDocument("C:\\reports\\Sales.rep");
 
+    EXPECT_TRUE(application->callableFromAnyThread());
     EXPECT_THAT(callFromAnotherThread(*application, *document), ElementsAre(0, 0));
     EXPECT_THAT(calls(), ElementsAre("app ApplicationDocuments get",
                                      "docs OpenDocument get VT_BSTR C:\\reports\\Sales.rep",
@@ -237,6 +238,7 @@ TEST_F(ComBindingTest, ObjectsOfTheMultithreadedApartmentTakeCallsFromAnyThread)
 
 TEST_F(ComBindingTest, ObjectsOfASingleThreadedApartmentRefuseOtherThreads) {
     m_standIn.configure("");
+    bool anyThread = true;
     std::vector<std::int32_t> numbers;
     std::thread owner([&] {
         CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
@@ -244,6 +246,7 @@ TEST_F(ComBindingTest, ObjectsOfASingleThreadedApartmentRefuseOtherThreads) {
             const auto application = reportapp::com::ComApplicationFactory().create();
             const auto document =
                 application->applicationDocuments()->openDocument("C:\\reports\\Sales.rep");
+            anyThread = application->callableFromAnyThread();
             numbers = callFromAnotherThread(*application, *document);
         }
         CoUninitialize();
@@ -251,6 +254,7 @@ TEST_F(ComBindingTest, ObjectsOfASingleThreadedApartmentRefuseOtherThreads) {
     owner.join();
 
     const auto wrongThread = static_cast<std::int32_t>(RPC_E_WRONG_THREAD);
+    EXPECT_FALSE(anyThread);
     EXPECT_THAT(numbers, ElementsAre(wrongThread, wrongThread));
     EXPECT_THAT(calls(), ElementsAre("app ApplicationDocuments get",
                                      "docs OpenDocument get VT_BSTR C:\\reports\\Sales.rep"));

@@ -48,4 +48,8 @@ void ComApplication::appMethod25() {
     m_object.call(kAppMethod25);
 }
 
+bool ComApplication::callableFromAnyThread() const {
+    return m_object.callableFromAnyThread();
+}
+
 } // namespace vantrel::reportapp::com

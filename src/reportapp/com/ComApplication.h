@@ -17,6 +17,7 @@ public:
     std::shared_ptr<DocumentCollection> applicationDocuments() override;
     std::shared_ptr<VariableCollection> applicationVariables() override;
     void appMethod25() override;
+    bool callableFromAnyThread() const override;
 
 private:
     DispatchObject m_object;

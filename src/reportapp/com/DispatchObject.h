@@ -33,6 +33,9 @@ public:
     // the object's apartment is not the caller's, whose interface pointers it cannot use.
     void checkThread() const;
 
+    // True when the object was made in the multithreaded apartment.
+    bool callableFromAnyThread() const { return m_thread == 0; }
+
     IDispatch* get() const { return m_object.get(); }
 
 private:
