@@ -238,9 +238,8 @@ void MainForm::load() {
                               QStringLiteral("TXT")});
     selectText(*m_outPutFormat, QStringLiteral("Excel"));
 
-    // The lists start on the start folder, as the file-system lists of the platform do.
+    // The lists start on the start folder; the source folder's change fills the file list.
     m_srcFolder->setPath(m_services.startFolder);
-    m_srcFiles->setPath(m_srcFolder->path());
     m_targetFolder->setPath(m_services.startFolder);
 
     for (const std::string& entry :
