@@ -245,6 +245,48 @@ TEST_F(PdfExporterTest, ManyColumnsTurnLandscapeAndLongCellsStayInTheirColumn) {
     EXPECT_LT(cells.back().right, 841.89);
 }
 
+// Plain cells are laid out from cached glyphs and the rest by pango: both must read back
+// as written, and stay within their column behind an ellipsis that still copies as the whole
+// text when they are too long for it.
+TEST_F(PdfExporterTest, PlainAndShapedCellsReadBackAndEllipsizeAlike) {
+    std::vector<std::string> columns;
+    std::vector<Cell> plain;
+    std::vector<Cell> shaped;
+    for (int i = 0; i < 8; ++i) {
+        columns.push_back("Column" + std::to_string(i));
+    }
+    for (int i = 0; i < 4; ++i) {
+        plain.push_back(text(i == 1 ? std::string(300, 'x') : "Plain" + std::to_string(i)));
+        plain.push_back(text(i == 1 ? std::string(300, 'y') : "Zürich" + std::to_string(i)));
+        shaped.push_back(text(i == 1 ? "office" + std::string(300, 'o') : "office"));
+        shaped.push_back(text(i == 1 ? std::string(300, 'z') + "e\u0301" : "Cafe\u0301"));
+    }
+    TableRows rows(columns, {plain, shaped});
+    std::string path = exportPdf("Both paths", {}, rows);
+
+    std::string page = pdfPages(path).at(0);
+    for (const char* cell : {"Plain0", "Zürich0", "office", "Cafe\u0301"}) {
+        EXPECT_THAT(page, HasSubstr(cell));
+    }
+    // Each long cell, which reads back whole, and the header of the column to its right.
+    struct Long {
+        std::string start;
+        std::string text;
+        const char* next;
+    };
+    std::vector<Word> words = pdfWords(path);
+    for (const Long& cell : {Long{"xxx", std::string(300, 'x'), "Column3"},
+                             Long{"yyy", std::string(300, 'y'), "Column4"},
+                             Long{"officeooo", "office" + std::string(300, 'o'), "Column3"},
+                             Long{"zzz", std::string(300, 'z') + "e\u0301", "Column4"}}) {
+        auto it = std::find_if(words.begin(), words.end(),
+                               [&](const Word& w) { return w.text.rfind(cell.start, 0) == 0; });
+        ASSERT_NE(it, words.end()) << cell.start;
+        EXPECT_EQ(it->text, cell.text) << cell.start;
+        EXPECT_LT(it->right, find(words, cell.next).left) << cell.start;
+    }
+}
+
 TEST_F(PdfExporterTest, UnwritablePathOrFailedWriteNamesPathAndCause) {
     TableRows rows({"A"}, {{text("x")}});
     struct Case {

@@ -2,12 +2,19 @@
 
 #include <pango/pangocairo.h>
 
+#include <cmath>
+#include <limits>
 #include <stdexcept>
 
 namespace vantrel::reportapp::local {
 namespace {
 
 constexpr gunichar kEllipsis = 0x2026;
+constexpr std::size_t kAscii = 128;
+constexpr std::size_t kCachedPairs = 65536;
+constexpr float kUnknownPair = std::numeric_limits<float>::quiet_NaN();
+// A pair that forms a ligature or moves a glyph off its line.
+constexpr float kComplexPair = std::numeric_limits<float>::infinity();
 
 // Scripts whose characters never join, reorder or change shape next to each other.
 bool isPlainScript(gunichar c) {
@@ -73,10 +80,24 @@ PdfGlyphRun::PdfGlyphRun(PangoContext* context, const char* font)
         throw std::runtime_error(std::string("no scaled font for ") + font);
     }
     m_ellipsis = &glyph(kEllipsis);
+
+    // Pango shapes with harfbuzz; its positions are compared with pango's for one letter so
+    // the kerning comes out in the same units whatever scale the font was given.
+    m_hbFont = pango_font_get_hb_font(m_font.get());
+    m_pair.reset(hb_buffer_create());
+    const Glyph& letter = glyph('A');
+    if (m_hbFont != nullptr && letter.kind == Glyph::Kind::Simple) {
+        hb_position_t advance =
+            hb_font_get_glyph_h_advance(m_hbFont, static_cast<hb_codepoint_t>(letter.index));
+        if (advance != 0) {
+            m_hbScale = letter.advance / advance;
+        }
+    }
+    m_asciiKern.assign(kAscii * kAscii, kUnknownPair);
 }
 
 const PdfGlyphRun::Glyph& PdfGlyphRun::glyph(gunichar c) {
-    Glyph& found = c < m_ascii.size() ? m_ascii[c] : m_other[c];
+    Glyph& found = c < kAscii ? m_ascii[c] : m_other[c];
     if (found.kind == Glyph::Kind::Unknown) {
         found = shape(c);
     }
@@ -111,6 +132,47 @@ PdfGlyphRun::Glyph PdfGlyphRun::shape(gunichar c) {
             Glyph::Kind::Simple};
 }
 
+float PdfGlyphRun::kern(gunichar a, const Glyph& first, gunichar b, const Glyph& second) {
+    if (a < kAscii && b < kAscii) {
+        float& found = m_asciiKern[a * kAscii + b];
+        if (std::isnan(found)) {
+            found = shapePair(a, first, b, second);
+        }
+        return found;
+    }
+    std::uint64_t key = static_cast<std::uint64_t>(a) << 32 | b;
+    auto it = m_otherKern.find(key);
+    if (it == m_otherKern.end()) {
+        if (m_otherKern.size() >= kCachedPairs) {
+            m_otherKern.clear();
+        }
+        it = m_otherKern.emplace(key, shapePair(a, first, b, second)).first;
+    }
+    return it->second;
+}
+
+float PdfGlyphRun::shapePair(gunichar a, const Glyph& first, gunichar b, const Glyph& second) {
+    if (m_hbFont == nullptr) {
+        return 0.0f;
+    }
+    hb_buffer_t* buffer = m_pair.get();
+    hb_buffer_clear_contents(buffer);
+    const hb_codepoint_t pair[] = {a, b};
+    hb_buffer_add_utf32(buffer, pair, 2, 0, 2);
+    hb_buffer_guess_segment_properties(buffer);
+    hb_shape(m_hbFont, buffer, nullptr, 0);
+    unsigned int count = 0;
+    const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer, &count);
+    const hb_glyph_position_t* position = hb_buffer_get_glyph_positions(buffer, nullptr);
+    if (count != 2 || info[0].codepoint != first.index || info[1].codepoint != second.index ||
+        position[0].x_offset != 0 || position[1].x_offset != 0 || position[0].y_offset != 0 ||
+        position[1].y_offset != 0) {
+        return kComplexPair;
+    }
+    double advance = (position[0].x_advance + position[1].x_advance) * m_hbScale;
+    return static_cast<float>(advance - first.advance - second.advance);
+}
+
 // Reads the text into m_chars as display characters (control characters show as spaces),
 // summing their advances; false if any of them needs pango or the text is no valid UTF-8.
 bool PdfGlyphRun::decode(std::string_view text, std::size_t maxChars) {
@@ -118,6 +180,7 @@ bool PdfGlyphRun::decode(std::string_view text, std::size_t maxChars) {
     m_cut = false;
     m_width = 0.0;
     std::size_t at = 0;
+    gunichar previous = 0;
     while (at < text.size()) {
         if (m_chars.size() == maxChars) {
             m_cut = true;
@@ -139,8 +202,18 @@ bool PdfGlyphRun::decode(std::string_view text, std::size_t maxChars) {
         if (g.kind != Glyph::Kind::Simple) {
             return false;
         }
-        m_chars.push_back({&g, static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(bytes)});
-        m_width += g.advance;
+        double shift = 0.0;
+        if (!m_chars.empty()) {
+            float pair = kern(previous, *m_chars.back().glyph, c, g);
+            if (pair == kComplexPair) {
+                return false;
+            }
+            shift = pair;
+        }
+        m_chars.push_back(
+            {&g, shift, static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(bytes)});
+        m_width += shift + g.advance;
+        previous = c;
         at += bytes;
     }
     if (m_cut) {
@@ -174,7 +247,8 @@ bool PdfGlyphRun::add(std::string_view text, std::size_t maxChars, double x, dou
         ellipsis = true;
         m_width -= m_cut ? m_ellipsis->advance : 0.0;
         while (kept > 0 && m_width + m_ellipsis->advance > width) {
-            m_width -= m_chars[--kept].glyph->advance;
+            --kept;
+            m_width -= m_chars[kept].kern + m_chars[kept].glyph->advance;
         }
         m_width += m_ellipsis->advance;
     }
@@ -186,22 +260,38 @@ bool PdfGlyphRun::add(std::string_view text, std::size_t maxChars, double x, dou
     }
     for (std::size_t i = 0; i < kept; ++i) {
         const Char& ch = m_chars[i];
+        pen += ch.kern;
         m_glyphs.push_back({ch.glyph->index, pen, baseline});
         pen += ch.glyph->advance;
+        m_clusters.push_back({appendText(text, i, i + 1), 1});
+    }
+    if (ellipsis) {
+        // As pango does, the ellipsis stands for the characters it hides, so copying the
+        // text from the document gets all of it.
+        m_glyphs.push_back({m_ellipsis->index, pen, baseline});
+        int bytes = appendText(text, kept, m_chars.size());
+        if (m_cut) {
+            m_utf8 += "\u2026";
+            bytes += 3;
+        }
+        m_clusters.push_back({bytes, 1});
+    }
+    return true;
+}
+
+// Appends the text of m_chars[from, to) to m_utf8 and returns its length in bytes.
+int PdfGlyphRun::appendText(std::string_view text, std::size_t from, std::size_t to) {
+    std::size_t start = m_utf8.size();
+    for (std::size_t i = from; i < to; ++i) {
+        const Char& ch = m_chars[i];
         auto lead = static_cast<unsigned char>(text[ch.from]);
         if (lead < 0x20 || lead == 0x7f) {
             m_utf8 += ' ';
         } else {
             m_utf8.append(text.data() + ch.from, ch.bytes);
         }
-        m_clusters.push_back({static_cast<int>(ch.bytes), 1});
     }
-    if (ellipsis) {
-        m_glyphs.push_back({m_ellipsis->index, pen, baseline});
-        m_utf8 += "\u2026";
-        m_clusters.push_back({3, 1});
-    }
-    return true;
+    return static_cast<int>(m_utf8.size() - start);
 }
 
 void PdfGlyphRun::draw(cairo_t* cr) {

@@ -45,16 +45,23 @@ private:
     };
     struct Char {
         const Glyph* glyph;
+        double kern; // the shift from the character before
         std::uint32_t from;
         std::uint32_t bytes;
     };
     struct LayoutDeleter {
         void operator()(gpointer object) const { g_object_unref(object); }
     };
+    struct BufferDeleter {
+        void operator()(hb_buffer_t* buffer) const { hb_buffer_destroy(buffer); }
+    };
 
     bool decode(std::string_view text, std::size_t maxChars);
+    int appendText(std::string_view text, std::size_t from, std::size_t to);
     const Glyph& glyph(gunichar c);
     Glyph shape(gunichar c);
+    float kern(gunichar a, const Glyph& first, gunichar b, const Glyph& second);
+    float shapePair(gunichar a, const Glyph& first, gunichar b, const Glyph& second);
 
     std::unique_ptr<PangoLayout, LayoutDeleter> m_layout;
     std::unique_ptr<PangoFont, LayoutDeleter> m_font;
@@ -62,6 +69,13 @@ private:
     std::array<Glyph, 128> m_ascii{};
     std::unordered_map<gunichar, Glyph> m_other;
     const Glyph* m_ellipsis = nullptr;
+    // Kerning of character pairs in points, NaN until shaped; the pairs beyond ASCII are
+    // forgotten now and then so that many distinct ones cannot pile up.
+    hb_font_t* m_hbFont = nullptr; // owned by m_font
+    std::unique_ptr<hb_buffer_t, BufferDeleter> m_pair;
+    double m_hbScale = 1.0;
+    std::vector<float> m_asciiKern;
+    std::unordered_map<std::uint64_t, float> m_otherKern;
     // The characters of the text being placed, and whether it was cut after maxChars.
     std::vector<Char> m_chars;
     bool m_cut = false;
