@@ -50,7 +50,8 @@ private:
 
 TEST(ProcessTableWindowsTest, ListsAChildWithItsImageNameAndTheCurrentUser) {
     TempFolder folder;
-    NamedChild child(folder, L"xbusobj.exe");
+    // A name no job's KillProcess matches, as vantrel-batch.exe may run beside this test.
+    NamedChild child(folder, L"vantrel-child.exe");
     ASSERT_TRUE(child.started());
     env::SystemProcessTable table;
 
@@ -59,7 +60,7 @@ TEST(ProcessTableWindowsTest, ListsAChildWithItsImageNameAndTheCurrentUser) {
                                     [&](const env::ProcessInfo& p) { return p.id == child.id(); });
 
     ASSERT_NE(found, processes.end());
-    EXPECT_EQ(found->name, "xbusobj.exe");
+    EXPECT_EQ(found->name, "vantrel-child.exe");
     EXPECT_EQ(found->owner, table.currentUser());
     EXPECT_EQ(table.currentUser().rfind("S-1-", 0), 0u) << table.currentUser();
 }
