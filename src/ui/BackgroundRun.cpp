@@ -14,7 +14,6 @@ bool BackgroundRun::start(std::function<void()> work, std::function<void()> fini
     if (m_thread.joinable())
         m_thread.join();
     m_running = true;
-    m_stop = false;
     m_done = 0;
     m_total = 0;
     m_thread = std::jthread([this, work = std::move(work), finished = std::move(finished)] {

@@ -23,7 +23,8 @@ public:
     // Starts the work; finished runs on this object's thread once it has returned. False,
     // with nothing started, while another run goes on.
     bool start(std::function<void()> work, std::function<void()> finished);
-    // Asks the work to stop after the current report.
+    // Asks the work to stop after the current report; a request made just before a start
+    // holds for that run.
     void requestStop() { m_stop = true; }
     bool stopping() const { return m_stop; }
     // Asks the work to stop and waits for its thread.

@@ -340,7 +340,7 @@ void MainForm::LogBox_Change() {
 }
 
 void MainForm::Command1_Click() {
-    if (!m_run.running()) {
+    if (!m_busy) {
         startJob();
         return;
     }
@@ -403,19 +403,21 @@ void MainForm::RPOpen_Click() {
         }
         return;
     }
-    if (m_run.running())
+    if (m_busy)
         return;
 
+    // The dialog and the busy state come first: reading the credential store may turn the
+    // event loop, and a second press or a Start meanwhile must find the reading under way.
+    m_readPrompts = new ReadPrompts(m_prompts, *this, m_services.messages, m_services.promptReader);
+    m_readPrompts->setAttribute(Qt::WA_DeleteOnClose);
+    setBusy(true, QStringLiteral("Reading prompts"));
+    auto settings = std::make_shared<batch::RunSettingsValues>(snapshot());
     QString readError;
     auto reader = std::make_shared<PromptReaderValues>(m_services.promptReader.values(readError));
     if (!readError.isEmpty())
         m_services.messages.showMessage(utf8(readError));
-    auto settings = std::make_shared<batch::RunSettingsValues>(snapshot());
     auto names = std::make_shared<std::vector<std::string>>();
 
-    m_readPrompts = new ReadPrompts(m_prompts, *this, m_services.messages, m_services.promptReader);
-    m_readPrompts->setAttribute(Qt::WA_DeleteOnClose);
-    setBusy(true, QStringLiteral("Reading prompts"));
     m_run.start(
         [this, settings, reader, names] {
             StoppableSelection selection(*settings, [this] { return m_run.stopRequested(); });
@@ -439,6 +441,7 @@ void MainForm::RPOpen_Click() {
 }
 
 void MainForm::setBusy(bool busy, const QString& activity) {
+    m_busy = busy;
     // The application the CMS discovery created is not used again; it goes on this thread.
     if (busy)
         m_BOApp.reset();

@@ -64,7 +64,7 @@ public:
     // Every field as it stands now, for a worker.
     batch::RunSettingsValues snapshot();
     // True while a job or a prompt reading runs.
-    bool busy() const { return m_run.running(); }
+    bool busy() const { return m_busy; }
     prompts::Prompts& promptTable() { return m_prompts; }
     FolderList& targetFolderList() { return *m_targetFolder; }
 
@@ -126,6 +126,7 @@ private:
     QLabel* m_status = nullptr;
 
     bool m_scrollPending = false;
+    bool m_busy = false; // from the press of a command until its run has ended
     QPointer<NewFolder> m_newFolder;
     QPointer<ReadPrompts> m_readPrompts;
 };

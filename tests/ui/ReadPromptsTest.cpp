@@ -243,6 +243,25 @@ private slots:
         QCOMPARE(world.scripted.callsOf({"LogOn"}).back().args[1], "main password");
     }
 
+    void pressesWhileTheCredentialStoreAnswersFindTheReadingUnderWay() {
+        UiWorld world;
+        world.addReport(world.driveA, "a.rep", withPrompts("A", {"Region"}));
+        world.promptReader->save("reader", "", QString("kept"), false);
+        auto window = world.makeWindow();
+        control<QListWidget>(*window, "LogonType")->setCurrentRow(1);
+        select(*window, {"a.rep"});
+        world.credentials.duringRead = [&] {
+            control<QPushButton>(*window, "RPOpen")->click();
+            control<QPushButton>(*window, "Command1")->click(); // now "Stop after this report"
+        };
+        QWidget* dialog = readPrompts(*window);
+        QCOMPARE(world.credentials.reads, 1);
+        QCOMPARE(logLines(*window),
+                 QStringList({"Standalone mode", "Login ok", "Closing Business Objects"}));
+        QCOMPARE(listed(*dialog), QStringList());
+        QCOMPARE(world.scripted.callsOf({"Create"}).size(), 2u); // the CMS discovery's and this
+    }
+
     void aReadingCanBeStoppedAfterTheCurrentReport() {
         UiWorld world;
         world.addReport(world.driveA, "a.rep", withPrompts("A", {"Region"}));

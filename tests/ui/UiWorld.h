@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <memory>
 #include <semaphore>
@@ -33,6 +34,8 @@ class FakeCredentialStore : public ui::CredentialStore {
 public:
     Reading readPassword() override {
         ++reads;
+        if (duringRead)
+            duringRead();
         if (!failure.isEmpty())
             return {std::nullopt, failure};
         return {stored, {}};
@@ -51,6 +54,7 @@ public:
     std::optional<QString> stored;
     QString failure; // when set, every operation fails with it
     int reads = 0;
+    std::function<void()> duringRead; // what the user does while the store answers
 };
 
 // Connection files in memory: full path to lines.
