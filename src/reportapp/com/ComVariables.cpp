@@ -27,9 +27,11 @@ std::vector<std::shared_ptr<ReportVariable>> ComVariables::items() {
         const HRESULT hr = enumerator->Next(1, item.put(), &fetched);
         if (FAILED(hr))
             throwCallError(hr, enumerator.get(), IID_IEnumVARIANT);
-        if (hr != S_OK || fetched == 0)
+        if (fetched == 0)
             break;
         variables.push_back(std::make_shared<ComVariable>(m_object.objectOf(item)));
+        if (hr != S_OK)
+            break;
     }
     return variables;
 }
