@@ -79,37 +79,40 @@ void setHexText(std::string& text, const unsigned char* bytes, std::size_t size)
 }
 
 // The size is asked only after the bytes, as SQLite wants for a value it may convert.
-void packBytes(std::string& out, Tag tag, const void* data, sqlite3_stmt* query, int column) {
-    const auto size = static_cast<std::size_t>(sqlite3_column_bytes(query, column));
+void packBytes(std::string& out, Tag tag, const void* data, sqlite3_value* value) {
+    const auto size = static_cast<std::size_t>(sqlite3_value_bytes(value));
     out.push_back(static_cast<char>(tag));
     putVarint(out, size);
     if (size)
         out.append(static_cast<const char*>(data), size);
 }
 
-// Appends one value of the query's current row to the chunk.
+// Appends one value of the query's current row to the chunk. The value is read through
+// sqlite3_value calls, which cost less than one sqlite3_column call after another; that is
+// sound because every connection here runs without SQLite's mutexes (SQLITE_OPEN_NOMUTEX).
 void packValue(sqlite3_stmt* query, int column, std::string& out) {
-    switch (sqlite3_column_type(query, column)) {
+    sqlite3_value* value = sqlite3_column_value(query, column);
+    switch (sqlite3_value_type(value)) {
     case SQLITE_INTEGER: {
-        const auto value = static_cast<std::uint64_t>(sqlite3_column_int64(query, column));
+        const auto number = static_cast<std::uint64_t>(sqlite3_value_int64(value));
         out.push_back(static_cast<char>(kInteger));
         // Zigzag order keeps small negative numbers as short as small positive ones.
-        putVarint(out, (value << 1) ^ (0 - (value >> 63)));
+        putVarint(out, (number << 1) ^ (0 - (number >> 63)));
         break;
     }
     case SQLITE_FLOAT: {
-        const double value = sqlite3_column_double(query, column);
-        char bytes[sizeof value];
-        std::memcpy(bytes, &value, sizeof value);
+        const double number = sqlite3_value_double(value);
+        char bytes[sizeof number];
+        std::memcpy(bytes, &number, sizeof number);
         out.push_back(static_cast<char>(kReal));
         out.append(bytes, sizeof bytes);
         break;
     }
     case SQLITE_TEXT:
-        packBytes(out, kText, sqlite3_column_text(query, column), query, column);
+        packBytes(out, kText, sqlite3_value_text(value), value);
         break;
     case SQLITE_BLOB:
-        packBytes(out, kBlob, sqlite3_column_blob(query, column), query, column);
+        packBytes(out, kBlob, sqlite3_value_blob(value), value);
         break;
     default:
         out.push_back(static_cast<char>(kNull));
