@@ -117,6 +117,11 @@ private slots:
         QVERIFY(world.messages.shown.isEmpty());
         QCOMPARE(window->logonType(), "Universe");
         QCOMPARE(window->affixKind(), "");
+
+        auto* password = control<QLineEdit>(*window, "PassWord");
+        password->setText("pa55");
+        QCOMPARE(password->displayText(), "****");
+        QCOMPARE(window->password(), "pa55");
     }
 
     void opsEnablesAndResetsTheAffix() {
