@@ -16,7 +16,9 @@ export WINEPREFIX
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=,winemenubuilder.exe=d" LANG=C LC_ALL=C
 unset DISPLAY WAYLAND_DISPLAY
 cleanup() {
+  # The server writes the registry out as it stops, so wait for it before removing the prefix.
   wineserver -k 2>/dev/null || true
+  wineserver -w 2>/dev/null || true
   rm -rf "$WINEPREFIX"
 }
 trap cleanup EXIT
