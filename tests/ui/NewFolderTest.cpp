@@ -41,6 +41,10 @@ private slots:
         QVERIFY(world.messages.shown.isEmpty());
         QCOMPARE(QDir(world.driveA).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
         QCOMPARE(openDialog(*window), dialog); // one instance, brought to the front
+        control<QLineEdit>(*dialog, "NewDir")->setText("2024 exports");
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        QVERIFY(dialog->grab().save(QStringLiteral(VANTREL_UI_OUTPUT_DIR "/newfolder.png")));
+        control<QLineEdit>(*dialog, "NewDir")->clear();
     }
 
     void aFreshNameBecomesTheTarget() {
