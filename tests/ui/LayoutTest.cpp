@@ -148,6 +148,7 @@ private slots:
 
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QTRY_COMPARE(QApplication::focusWidget(), control<QWidget>(*window, "UserName"));
         const QRect logBox = control<QWidget>(*window, "LogBox")->geometry();
         window->resize(window->width() + 200, window->height() + 150);
         QTRY_COMPARE(window->width(), control<QWidget>(*window, "client")->width() + 200);
@@ -185,6 +186,9 @@ private slots:
         QVERIFY(!(dialog.windowFlags() & Qt::WindowMinMaxButtonsHint));
         QVERIFY(dialog.windowFlags() & Qt::WindowCloseButtonHint);
         checkTable(dialog, kNewFolder);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QTRY_COMPARE(QApplication::focusWidget(), control<QWidget>(dialog, "NewDir"));
     }
 
     void promptDialogFollowsItsTable() {
