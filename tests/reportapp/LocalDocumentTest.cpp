@@ -83,10 +83,11 @@ TEST_F(LocalDocumentTest, EveryKindOfValueKeepsItsExactTextForm) {
 
 TEST_F(LocalDocumentTest, AResultOfManyRowsKeepsThemAllInOrderForEveryExport) {
     salesDatabase();
-    // Enough rows for many stored pieces, and one value larger than any of them.
+    // Enough rows for many stored pieces, and one value larger than any of them and than the
+    // output buffer.
     report("Many.rep", "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE "
                        "i < 40000) SELECT i, printf('%040d', i) AS padded, i * 0.5 AS half, "
-                       "CASE i WHEN 20000 THEN zeroblob(300000) END AS wide FROM n");
+                       "CASE i WHEN 20000 THEN zeroblob(600000) END AS wide FROM n");
     auto document = open("Many.rep");
     document->refreshDocument();
     const std::string first = exportText(*document, "Many.txt");
@@ -95,7 +96,7 @@ TEST_F(LocalDocumentTest, AResultOfManyRowsKeepsThemAllInOrderForEveryExport) {
         char padded[48];
         std::snprintf(padded, sizeof padded, "%040d", i);
         expected += std::to_string(i) + "\t" + padded + "\t" + std::to_string(i / 2) +
-                    (i % 2 ? ".5" : "") + "\t" + (i == 20000 ? std::string(600000, '0') : "") +
+                    (i % 2 ? ".5" : "") + "\t" + (i == 20000 ? std::string(1200000, '0') : "") +
                     "\r\n";
     }
     // Compared whole without printing megabytes on a failure.

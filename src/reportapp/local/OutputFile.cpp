@@ -1,24 +1,35 @@
 #include "reportapp/local/OutputFile.h"
 
 #include <cerrno>
-#include <cstring>
 #include <stdexcept>
 
 namespace vantrel::reportapp::local {
 
-OutputFile::OutputFile(std::string path) : m_path(std::move(path)) {
+OutputFile::OutputFile(std::string path)
+    : m_path(std::move(path)), m_buffer(std::make_unique_for_overwrite<char[]>(kBufferSize)) {
     m_file.reset(std::fopen(m_path.c_str(), "wb"));
     if (!m_file)
         fail();
     std::setvbuf(m_file.get(), nullptr, _IONBF, 0);
-    m_buffer.reserve(kFlushSize + 4096);
+}
+
+void OutputFile::writeLarge(std::string_view text) {
+    flush();
+    // A piece as large as the buffer gains nothing from a copy into it.
+    if (text.size() >= kBufferSize)
+        writeOut(text.data(), text.size());
+    else
+        write(text);
 }
 
 void OutputFile::flush() {
-    if (!m_buffer.empty() &&
-        std::fwrite(m_buffer.data(), 1, m_buffer.size(), m_file.get()) != m_buffer.size())
+    writeOut(m_buffer.get(), m_used);
+    m_used = 0;
+}
+
+void OutputFile::writeOut(const char* data, std::size_t size) {
+    if (size && std::fwrite(data, 1, size, m_file.get()) != size)
         fail();
-    m_buffer.clear();
 }
 
 void OutputFile::close() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -11,33 +12,52 @@ namespace vantrel::reportapp::local {
 // document in many small pieces.
 class OutputFile {
 public:
+    // The most that room() hands out at once.
+    static constexpr std::size_t kRoomLimit = 1 << 16;
+
     // Opens (and empties) the file; throws std::runtime_error naming the path and the cause.
     explicit OutputFile(std::string path);
 
     void write(std::string_view text) {
-        m_buffer.append(text);
-        if (m_buffer.size() >= kFlushSize)
-            flush();
+        if (text.size() > kBufferSize - m_used)
+            writeLarge(text);
+        else {
+            std::memcpy(m_buffer.get() + m_used, text.data(), text.size());
+            m_used += text.size();
+        }
     }
     void write(char c) {
-        m_buffer.push_back(c);
-        if (m_buffer.size() >= kFlushSize)
+        if (m_used == kBufferSize)
             flush();
+        m_buffer[m_used++] = c;
+    }
+    // Answers room for the next `size` bytes (at most kRoomLimit), which the caller fills
+    // before its next call, so a writer can copy and change its text in one pass.
+    char* room(std::size_t size) {
+        if (size > kBufferSize - m_used)
+            flush();
+        char* at = m_buffer.get() + m_used;
+        m_used += size;
+        return at;
     }
     // Writes what is buffered and closes; a write error found only now throws as well.
     void close();
 
 private:
-    static constexpr std::size_t kFlushSize = 1 << 16;
+    static constexpr std::size_t kBufferSize = 1 << 20;
+    static_assert(kRoomLimit <= kBufferSize);
 
+    void writeLarge(std::string_view text);
     void flush();
+    void writeOut(const char* data, std::size_t size);
     [[noreturn]] void fail();
 
     struct Close {
         void operator()(std::FILE* file) const { std::fclose(file); }
     };
     std::string m_path;
-    std::string m_buffer;
+    std::unique_ptr<char[]> m_buffer;
+    std::size_t m_used = 0;
     std::unique_ptr<std::FILE, Close> m_file;
 };
 

@@ -2,20 +2,22 @@
 
 #include "reportapp/local/OutputFile.h"
 
+#include <algorithm>
+
 namespace vantrel::reportapp::local {
 namespace {
 
-void writeField(OutputFile& out, const std::string& text) {
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '\t' || c == '\r' || c == '\n') {
-            out.write(std::string_view(text).substr(start, i - start));
-            out.write(' ');
-            start = i + 1;
+// Copies the text with its tabs and line breaks turned into blanks, in one pass.
+void writeField(OutputFile& out, std::string_view text) {
+    while (!text.empty()) {
+        const std::size_t size = std::min(text.size(), OutputFile::kRoomLimit);
+        char* to = out.room(size);
+        for (std::size_t i = 0; i < size; ++i) {
+            const char c = text[i];
+            to[i] = c == '\t' || c == '\r' || c == '\n' ? ' ' : c;
         }
+        text.remove_prefix(size);
     }
-    out.write(std::string_view(text).substr(start));
 }
 
 } // namespace
