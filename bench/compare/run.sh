@@ -7,7 +7,7 @@
 #   RTF,     100,000 rows: one table, vantrel-batch alone
 # Peak memory and wall time come from /usr/bin/time -v; each figure is the fastest of RUNS
 # runs (default 3), with that run's peak.
-# Usage: [RUNS=n] bench/compare/run.sh [TXT_ROWS [OFFICE_ROWS]]
+# Usage: [RUNS=n] bench/compare/run.sh [TXT_ROWS [OFFICE_ROWS]]; OFFICE_ROWS 0 times TXT alone.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
@@ -18,7 +18,7 @@ office_rows=${2:-100000}
 # The measuring tools are needed by this script only.
 need=()
 [ -x /usr/bin/time ] || need+=(time)
-command -v soffice >/dev/null || need+=(libreoffice-calc)
+[ "$office_rows" -eq 0 ] || command -v soffice >/dev/null || need+=(libreoffice-calc)
 command -v sqlite3 >/dev/null || need+=(sqlite3)
 if [ ${#need[@]} -gt 0 ]; then
   sudo=""
@@ -108,10 +108,12 @@ office() {
     --infilter="CSV:44,34,76,1" --convert-to "$to" --outdir "$work/other" "$work/other/rows.csv"
 }
 
-# LibreOffice builds its profile on its first start; a user's would exist already.
-head -3 "$work/other/rows.csv" >"$work/other/warmup.csv"
-soffice "-env:UserInstallation=$office_profile" --headless --norestore --convert-to pdf \
-  --outdir "$work/other" "$work/other/warmup.csv" >/dev/null 2>&1 || true
+if [ "$office_rows" -gt 0 ]; then
+  # LibreOffice builds its profile on its first start; a user's would exist already.
+  head -3 "$work/other/rows.csv" >"$work/other/warmup.csv"
+  soffice "-env:UserInstallation=$office_profile" --headless --norestore --convert-to pdf \
+    --outdir "$work/other" "$work/other/warmup.csv" >/dev/null 2>&1 || true
+fi
 
 rows=()
 # One table row: format, rows, vantrel figures, alternative's name and figures, ratio, target.
@@ -129,21 +131,23 @@ read -r at am < <(measure sh -c "sqlite3 -separator \"\$(printf '\t')\" -header 
 row TXT "$txt_rows" "$vt" "$vm" "sqlite3 -separator TAB" "$at" "$am" \
   "$(ratio "$vt" "$at")x its time" "at most 2x its time"
 
-echo "Excel ..." >&2
-read -r vt vm < <(vantrel Excel "Office Rows.rep" || echo "failed -")
-read -r at am < <(office xls)
-row Excel "$office_rows" "$vt" "$vm" "soffice --convert-to xls" "$at" "$am" \
-  "$(ratio "$at" "$vt")x faster" "at least 10x faster"
+if [ "$office_rows" -gt 0 ]; then
+  echo "Excel ..." >&2
+  read -r vt vm < <(vantrel Excel "Office Rows.rep" || echo "failed -")
+  read -r at am < <(office xls)
+  row Excel "$office_rows" "$vt" "$vm" "soffice --convert-to xls" "$at" "$am" \
+    "$(ratio "$at" "$vt")x faster" "at least 10x faster"
 
-echo "PDF ..." >&2
-read -r vt vm < <(vantrel PDF "Office Rows.rep")
-read -r at am < <(office pdf)
-row PDF "$office_rows" "$vt" "$vm" "soffice --convert-to pdf" "$at" "$am" \
-  "$(ratio "$at" "$vt")x faster" "at least 5x faster"
+  echo "PDF ..." >&2
+  read -r vt vm < <(vantrel PDF "Office Rows.rep")
+  read -r at am < <(office pdf)
+  row PDF "$office_rows" "$vt" "$vm" "soffice --convert-to pdf" "$at" "$am" \
+    "$(ratio "$at" "$vt")x faster" "at least 5x faster"
 
-echo "RTF ..." >&2
-read -r vt vm < <(vantrel RTF "Office Rows.rep")
-row RTF "$office_rows" "$vt" "$vm" "-" "-" "-" "-" "one table"
+  echo "RTF ..." >&2
+  read -r vt vm < <(vantrel RTF "Office Rows.rep")
+  row RTF "$office_rows" "$vt" "$vm" "-" "-" "-" "-" "one table"
+fi
 
 echo
 echo "| Format | Rows | vantrel-batch | peak | Instead | time | peak | Ratio | Target |"
