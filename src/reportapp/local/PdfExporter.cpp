@@ -560,17 +560,21 @@ void PdfWriter::drawHeader() {
     shadeRows();
 }
 
-// Shades every other row of the page in one fill, which costs far less than one per row.
+// Shades every other row of the page as one stroke of lines a row high: a line takes half the
+// numbers of a rectangle in the page's content, and one path far less than one per row.
 void PdfWriter::shadeRows() {
     cairo_t* cr = m_cr.get();
     auto fit = static_cast<std::uint64_t>(std::max(0.0, (m_bottom - m_y) / m_rowHeight));
     std::uint64_t last = std::min(m_rowCount, m_rowIndex + fit);
     for (std::uint64_t row = m_rowIndex | 1; row < last; row += 2) {
-        cairo_rectangle(cr, kMargin, m_y + static_cast<double>(row - m_rowIndex) * m_rowHeight,
-                        m_tableWidth, m_rowHeight);
+        double middle = m_y + (static_cast<double>(row - m_rowIndex) + 0.5) * m_rowHeight;
+        cairo_move_to(cr, kMargin, middle);
+        cairo_line_to(cr, kMargin + m_tableWidth, middle);
     }
     cairo_set_source_rgb(cr, 0.95, 0.95, 0.95);
-    cairo_fill(cr);
+    cairo_set_line_width(cr, m_rowHeight);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+    cairo_stroke(cr);
     cairo_set_source_rgb(cr, 0.0, 0.0, 0.0);
 }
 

@@ -178,6 +178,7 @@ float PdfGlyphRun::shapePair(gunichar a, const Glyph& first, gunichar b, const G
 bool PdfGlyphRun::decode(std::string_view text, std::size_t maxChars) {
     m_chars.clear();
     m_cut = false;
+    m_control = false;
     m_width = 0.0;
     std::size_t at = 0;
     gunichar previous = 0;
@@ -197,6 +198,7 @@ bool PdfGlyphRun::decode(std::string_view text, std::size_t maxChars) {
             bytes = static_cast<std::size_t>(g_utf8_skip[lead]);
         } else if (lead < 0x20 || lead == 0x7f) {
             c = ' ';
+            m_control = true;
         }
         const Glyph& g = glyph(c);
         if (g.kind != Glyph::Kind::Simple) {
@@ -216,6 +218,7 @@ bool PdfGlyphRun::decode(std::string_view text, std::size_t maxChars) {
         previous = c;
         at += bytes;
     }
+    m_bytes = at;
     if (m_cut) {
         if (m_ellipsis->kind != Glyph::Kind::Simple) {
             return false;
@@ -263,13 +266,16 @@ bool PdfGlyphRun::add(std::string_view text, std::size_t maxChars, double x, dou
         pen += ch.kern;
         m_glyphs.push_back({ch.glyph->index, pen, baseline});
         pen += ch.glyph->advance;
-        m_clusters.push_back({appendText(text, i, i + 1), 1});
+        m_clusters.push_back({static_cast<int>(ch.bytes), 1});
     }
+    std::size_t keptBytes = kept < m_chars.size() ? m_chars[kept].from : m_bytes;
+    appendText(text.substr(0, keptBytes));
     if (ellipsis) {
         // As pango does, the ellipsis stands for the characters it hides, so copying the
         // text from the document gets all of it.
         m_glyphs.push_back({m_ellipsis->index, pen, baseline});
-        int bytes = appendText(text, kept, m_chars.size());
+        auto bytes = static_cast<int>(m_bytes - keptBytes);
+        appendText(text.substr(keptBytes, m_bytes - keptBytes));
         if (m_cut) {
             m_utf8 += "\u2026";
             bytes += 3;
@@ -279,19 +285,18 @@ bool PdfGlyphRun::add(std::string_view text, std::size_t maxChars, double x, dou
     return true;
 }
 
-// Appends the text of m_chars[from, to) to m_utf8 and returns its length in bytes.
-int PdfGlyphRun::appendText(std::string_view text, std::size_t from, std::size_t to) {
+// Appends decoded text to m_utf8 with its control characters shown as spaces.
+void PdfGlyphRun::appendText(std::string_view text) {
     std::size_t start = m_utf8.size();
-    for (std::size_t i = from; i < to; ++i) {
-        const Char& ch = m_chars[i];
-        auto lead = static_cast<unsigned char>(text[ch.from]);
-        if (lead < 0x20 || lead == 0x7f) {
-            m_utf8 += ' ';
-        } else {
-            m_utf8.append(text.data() + ch.from, ch.bytes);
+    m_utf8.append(text);
+    if (m_control) {
+        for (std::size_t i = start; i < m_utf8.size(); ++i) {
+            auto byte = static_cast<unsigned char>(m_utf8[i]);
+            if (byte < 0x20 || byte == 0x7f) {
+                m_utf8[i] = ' ';
+            }
         }
     }
-    return static_cast<int>(m_utf8.size() - start);
 }
 
 void PdfGlyphRun::draw(cairo_t* cr) {

@@ -57,7 +57,7 @@ private:
     };
 
     bool decode(std::string_view text, std::size_t maxChars);
-    int appendText(std::string_view text, std::size_t from, std::size_t to);
+    void appendText(std::string_view text);
     const Glyph& glyph(gunichar c);
     Glyph shape(gunichar c);
     float kern(gunichar a, const Glyph& first, gunichar b, const Glyph& second);
@@ -76,9 +76,12 @@ private:
     double m_hbScale = 1.0;
     std::vector<float> m_asciiKern;
     std::unordered_map<std::uint64_t, float> m_otherKern;
-    // The characters of the text being placed, and whether it was cut after maxChars.
+    // The characters of the text being placed, the bytes they take, whether it was cut after
+    // maxChars and whether it holds control characters.
     std::vector<Char> m_chars;
+    std::size_t m_bytes = 0;
     bool m_cut = false;
+    bool m_control = false;
     double m_width = 0.0;
     std::vector<cairo_glyph_t> m_glyphs;
     std::string m_utf8;
