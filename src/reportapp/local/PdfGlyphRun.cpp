@@ -200,13 +200,19 @@ bool PdfGlyphRun::decode(std::string_view text, std::size_t maxChars) {
             c = ' ';
             m_control = true;
         }
-        const Glyph& g = glyph(c);
+        // Most text is ASCII, looked up here without a call.
+        const Glyph& g =
+            c < kAscii && m_ascii[c].kind != Glyph::Kind::Unknown ? m_ascii[c] : glyph(c);
         if (g.kind != Glyph::Kind::Simple) {
             return false;
         }
         double shift = 0.0;
         if (!m_chars.empty()) {
-            float pair = kern(previous, *m_chars.back().glyph, c, g);
+            float pair =
+                previous < kAscii && c < kAscii ? m_asciiKern[previous * kAscii + c] : kUnknownPair;
+            if (std::isnan(pair)) {
+                pair = kern(previous, *m_chars.back().glyph, c, g);
+            }
             if (pair == kComplexPair) {
                 return false;
             }
