@@ -17,6 +17,7 @@ extern "C" const char* __lsan_default_suppressions() {
 namespace {
 
 constexpr const char* kFont = "DejaVu Sans,sans-serif 8";
+constexpr const char* kBoldFont = "DejaVu Sans,sans-serif Bold 8";
 
 // A context set up as the exporter's: points, unhinted metrics, unrounded positions.
 class PdfGlyphRunTest : public ::testing::Test {
@@ -34,11 +35,11 @@ protected:
         pango_context_set_round_glyph_positions(m_context.get(), FALSE);
     }
 
-    double pangoWidth(const std::string& text) {
+    double pangoWidth(const std::string& text, const char* fontName = kFont) {
         std::unique_ptr<PangoLayout, decltype(&g_object_unref)> layout(
             pango_layout_new(m_context.get()), &g_object_unref);
         std::unique_ptr<PangoFontDescription, decltype(&pango_font_description_free)> font(
-            pango_font_description_from_string(kFont), &pango_font_description_free);
+            pango_font_description_from_string(fontName), &pango_font_description_free);
         pango_layout_set_font_description(layout.get(), font.get());
         pango_layout_set_text(layout.get(), text.data(), static_cast<int>(text.size()));
         int width = 0;
@@ -53,13 +54,16 @@ protected:
 };
 
 TEST_F(PdfGlyphRunTest, MeasuresPlainTextAsPangoDoes) {
-    PdfGlyphRun run(m_context.get(), kFont);
-    // Kerned pairs, accented Latin, Greek, Cyrillic, digits and punctuation.
-    for (const char* text : {"Total", "AVAWAY To Yo Ty", "Zürich", "Ελλάδα", "Москва", "São Paulo",
-                             "2024-01-05", "-1,234.50", "Item 997", "(a) [b] {c} …"}) {
-        std::optional<double> width = run.measure(text, 500);
-        ASSERT_TRUE(width.has_value()) << text;
-        EXPECT_NEAR(*width, pangoWidth(text), 0.01) << text;
+    for (const char* font : {kFont, kBoldFont}) {
+        PdfGlyphRun run(m_context.get(), font);
+        // Kerned pairs, accented Latin, Greek, Cyrillic, digits and punctuation.
+        for (const char* text :
+             {"amount", "Total", "AVAWAY To Yo Ty", "Zürich", "Ελλάδα", "Москва", "São Paulo",
+              "2024-01-05", "-1,234.50", "Item 997", "(a) [b] {c} …"}) {
+            std::optional<double> width = run.measure(text, 500);
+            ASSERT_TRUE(width.has_value()) << text;
+            EXPECT_NEAR(*width, pangoWidth(text, font), 0.01) << font << ": " << text;
+        }
     }
 }
 
