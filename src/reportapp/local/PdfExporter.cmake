@@ -1,4 +1,4 @@
-# Build settings of the Pdf exporter: cairo's PDF surface with pango for the text.
+# Build settings of the Pdf exporter: cairo's PDF surface, pango and cached glyphs for the text.
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(VANTREL_PANGOCAIRO REQUIRED IMPORTED_TARGET pangocairo cairo-pdf)
 target_sources(vantrel_engine_local PRIVATE ${CMAKE_CURRENT_LIST_DIR}/PdfGlyphRun.cpp)

@@ -15,11 +15,9 @@
 
 namespace vantrel::reportapp::local {
 
-// Lays out text whose characters each come out as one glyph of the font's first face, from a
-// cache of those glyphs, and collects a page's worth of it into one run: laying out every
-// table cell with pango and drawing it as a run of its own is what makes a long export slow.
-// Text that needs more (marks, right-to-left scripts, fallback fonts) is refused and left to
-// pango.
+// Lays out text that comes out as one glyph a character in the font's first face from cached
+// glyphs and kerning, and draws a page's worth as one run, since a pango layout and a run of
+// its own for every table cell is what makes a long export slow; other text is left to pango.
 class PdfGlyphRun {
 public:
     enum class Align { Left, Right, Center };
