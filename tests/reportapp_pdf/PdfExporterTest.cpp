@@ -287,6 +287,22 @@ TEST_F(PdfExporterTest, PlainAndShapedCellsReadBackAndEllipsizeAlike) {
     }
 }
 
+// Columns are sized before most rows are drawn; a longer number further down must still show
+// whole, not cut to "123…".
+TEST_F(PdfExporterTest, ANumberLongerThanTheFirstRowsShowsWhole) {
+    std::vector<std::vector<Cell>> table;
+    for (int i = 0; i < 400; ++i)
+        table.push_back(
+            {text("Row " + std::to_string(i)), integer(i < 350 ? 7 : 1234567890123456)});
+    const std::string path = exportPdf("Ids", {}, TableRows({"Name", "Id"}, std::move(table)));
+
+    const std::vector<Word> words = pdfWords(path);
+    const Word& shortest = find(words, "7");
+    const Word& longest = find(words, "1234567890123456");
+    EXPECT_GT(longest.right - longest.left, 14 * (shortest.right - shortest.left));
+    EXPECT_NEAR(longest.right, shortest.right, 0.5);
+}
+
 TEST_F(PdfExporterTest, UnwritablePathOrFailedWriteNamesPathAndCause) {
     TableRows rows({"A"}, {{text("x")}});
     struct Case {

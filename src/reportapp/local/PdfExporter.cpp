@@ -148,7 +148,9 @@ struct Block {
 // only until the columns are sized from them.
 class PdfWriter {
 public:
-    PdfWriter(const ExportContent& content, const std::string& path);
+    // longestNumbers: for each column, the text of its longest number.
+    PdfWriter(const ExportContent& content, const std::string& path,
+              std::vector<std::string> longestNumbers);
 
     void addRow(const std::vector<Cell>& cells);
     void finish();
@@ -180,6 +182,7 @@ private:
     std::optional<PdfGlyphRun> m_headerRun;
     double m_footerBaseline = 0.0;
     std::vector<std::vector<Cell>> m_sample;
+    std::vector<std::string> m_longestNumbers;
     std::string m_text;
     bool m_started = false;
     double m_pageWidth = kA4Short;
@@ -199,8 +202,9 @@ private:
     std::uint64_t m_rowIndex = 0;
 };
 
-PdfWriter::PdfWriter(const ExportContent& content, const std::string& path)
-    : m_content(content), m_path(path) {
+PdfWriter::PdfWriter(const ExportContent& content, const std::string& path,
+                     std::vector<std::string> longestNumbers)
+    : m_content(content), m_path(path), m_longestNumbers(std::move(longestNumbers)) {
     errno = 0;
     m_output.file.reset(std::fopen(path.c_str(), "wb"));
     if (!m_output.file) {
@@ -376,14 +380,29 @@ void PdfWriter::sizeColumns() {
         }
     }
 
-    // Later numbers may be longer than the sampled ones, and a cut number misleads.
+    // A number column is as wide as its longest number, so no number is ever cut; another
+    // number as long is no wider than as many "0", the widest digit, or than the longest.
     LayoutPtr probe = newLayout(kBodyFont);
-    pango_layout_set_text(probe.get(), "00", 2);
-    int digits = 0;
-    pango_layout_get_size(probe.get(), &digits, nullptr);
+    pango_layout_set_text(probe.get(), "0", 1);
+    int digit = 0;
+    pango_layout_get_size(probe.get(), &digit, nullptr);
     double claim = 0.0;
-    for (Column& column : m_columns) {
-        column.natural += 2 * kCellPadding + (column.numeric ? toPoints(digits) : 0.0);
+    for (std::size_t i = 0; i < m_columns.size(); ++i) {
+        Column& column = m_columns[i];
+        if (column.numeric && i < m_longestNumbers.size() && !m_longestNumbers[i].empty()) {
+            const std::string& longest = m_longestNumbers[i];
+            std::optional<double> width = m_bodyRun->measure(longest, kCellChars);
+            if (!width) {
+                pango_layout_set_text(probe.get(), longest.data(),
+                                      static_cast<int>(longest.size()));
+                int units = 0;
+                pango_layout_get_size(probe.get(), &units, nullptr);
+                width = toPoints(units);
+            }
+            column.natural = std::max(
+                {column.natural, *width, static_cast<double>(longest.size()) * toPoints(digit)});
+        }
+        column.natural += 2 * kCellPadding;
         claim += std::min(column.natural, kOrientationWidthCap);
     }
     if (claim > kA4Short - 2 * kMargin) {
@@ -640,7 +659,18 @@ void PdfWriter::drawCell(Column& column, const Cell& cell, double baseline) {
 } // namespace
 
 void PdfExporter::write(const ExportContent& content, const std::string& path) {
-    PdfWriter writer(content, path);
+    // One cheap pass for the longest number of each column, since columns are sized before
+    // the rows past the first ones are seen.
+    std::vector<std::string> longestNumbers(content.rows.columns().size());
+    content.rows.forEachRow([&longestNumbers](const std::vector<Cell>& cells) {
+        for (std::size_t i = 0; i < cells.size() && i < longestNumbers.size(); ++i) {
+            const bool number =
+                cells[i].type == Cell::Type::Integer || cells[i].type == Cell::Type::Real;
+            if (number && cells[i].text.size() > longestNumbers[i].size())
+                longestNumbers[i] = cells[i].text;
+        }
+    });
+    PdfWriter writer(content, path, std::move(longestNumbers));
     content.rows.forEachRow([&writer](const std::vector<Cell>& cells) { writer.addRow(cells); });
     writer.finish();
 }
