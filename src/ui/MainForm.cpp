@@ -1,7 +1,10 @@
 #include "ui/MainForm.h"
 
 #include "batch/Job.h"
+#include "batch/RunSummary.h"
 #include "env/Cms.h"
+#include "env/ReportFolder.h"
+#include "jobfile/JobFile.h"
 #include "prompts/PromptWalk.h"
 #include "ui/DriveList.h"
 #include "ui/FileList.h"
@@ -9,6 +12,7 @@
 #include "ui/NewFolder.h"
 #include "ui/PromptReaderValues.h"
 #include "ui/ReadPrompts.h"
+#include "ui/RunOptionsDialog.h"
 #include "ui/StoppableSelection.h"
 
 #include <QButtonGroup>
@@ -20,11 +24,18 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QStatusBar>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <set>
 
 namespace vantrel::ui {
 namespace {
@@ -70,6 +81,9 @@ MainForm::MainForm(MainFormServices services, QWidget* parent)
       m_workerLog(*this, *this), m_run(this) {
     setWindowTitle(QStringLiteral("Vantrel"));
     TwipsScale::useLayoutFont(*this);
+    // The window's jobs are unattended runs too: an export that left no file has failed.
+    m_jobOptions.checkOutputs = true;
+    createMenus();
     createControls();
     arrangeFocusOrder();
     connectHandlers();
@@ -84,10 +98,13 @@ MainForm::~MainForm() {
 
 void MainForm::createControls() {
     const TwipsScale& s = m_scale;
-    m_client = new QWidget(this);
+    // The menu bar sits above the client area, which keeps every control's place in it.
+    auto* central = new QWidget(this);
+    m_client = new QWidget(central);
     m_client->setObjectName(QStringLiteral("client"));
     m_client->setFixedSize(s.size(10650, 6945));
-    setCentralWidget(m_client);
+    central->setMinimumSize(m_client->size());
+    setCentralWidget(central);
     QWidget* c = m_client;
 
     auto* frame1 = new QGroupBox(QStringLiteral("Source"), c);
@@ -186,7 +203,23 @@ void MainForm::createControls() {
     statusBar()->addWidget(m_status, 1);
     statusBar()->addPermanentWidget(m_progress);
     statusBar()->setSizeGripEnabled(true);
-    resize(m_client->width(), m_client->height() + statusBar()->sizeHint().height());
+    resize(m_client->width(),
+           menuBar()->sizeHint().height() + m_client->height() + statusBar()->sizeHint().height());
+}
+
+void MainForm::createMenus() {
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    m_openJob = file->addAction(QStringLiteral("&Open job\u2026"), this, &MainForm::OpenJob_Click);
+    m_openJob->setObjectName(QStringLiteral("OpenJob"));
+    m_openJob->setShortcut(QKeySequence::Open);
+    m_saveJob =
+        file->addAction(QStringLiteral("&Save job as\u2026"), this, &MainForm::SaveJob_Click);
+    m_saveJob->setObjectName(QStringLiteral("SaveJob"));
+    m_saveJob->setShortcut(QKeySequence::SaveAs);
+    QMenu* run = menuBar()->addMenu(QStringLiteral("&Run"));
+    m_runOptions =
+        run->addAction(QStringLiteral("&Options\u2026"), this, &MainForm::RunOptions_Click);
+    m_runOptions->setObjectName(QStringLiteral("RunOptions"));
 }
 
 void MainForm::arrangeFocusOrder() {
@@ -230,9 +263,7 @@ void MainForm::load() {
     m_logonType->addItems({QStringLiteral("Universe"), QStringLiteral("FreehandSQL")});
     m_prefix->addItems({QStringLiteral("Date"), QStringLiteral("DateTime")});
     m_ops->setChecked(false);
-    m_prefix->setEnabled(false);
-    m_btBefore->setEnabled(false);
-    m_btAfter->setEnabled(false);
+    enableAffix(false);
     selectText(*m_logonType, QStringLiteral("Universe"));
     m_outPutFormat->addItems({QStringLiteral("Excel"), QStringLiteral("PDF"), QStringLiteral("RTF"),
                               QStringLiteral("TXT")});
@@ -352,28 +383,38 @@ void MainForm::Command1_Click() {
 
 void MainForm::startJob() {
     auto settings = std::make_shared<batch::RunSettingsValues>(snapshot());
+    auto summaryLine = std::make_shared<std::string>();
     setBusy(true, QStringLiteral("Creating reports"));
     m_run.start(
-        [this, settings] {
+        [this, settings, summaryLine, options = m_jobOptions] {
             // The run's application lives and ends on the thread that created it, as
             // automation objects belong to their creator's apartment.
             std::shared_ptr<reportapp::ReportApplication> BOApp;
             batch::JobContext context{*settings, BOApp, m_prompts, m_services.clock, m_workerLog};
-            batch::Job job(context, m_services.factory, m_services.processes, &m_run);
+            batch::RunSummary summary(&m_run);
+            batch::Job job(context, m_services.factory, m_services.processes, &summary, options);
+            const auto started = std::chrono::steady_clock::now();
             try {
-                job.StartBO();
+                if (job.StartBO() != batch::JobOutcome::CouldNotRun)
+                    *summaryLine =
+                        summary.summaryLine(std::chrono::duration_cast<std::chrono::milliseconds>(
+                            std::chrono::steady_clock::now() - started));
             } catch (const std::exception& error) {
                 m_workerLog.AddToLog(std::string("The job ended unexpectedly: ") + error.what());
             }
         },
-        [this] { setBusy(false); });
+        [this, summaryLine] { setBusy(false, QString::fromStdString(*summaryLine)); });
+}
+
+void MainForm::enableAffix(bool on) {
+    for (QWidget* affix : {static_cast<QWidget*>(m_prefix), static_cast<QWidget*>(m_btBefore),
+                           static_cast<QWidget*>(m_btAfter)})
+        affix->setEnabled(on);
 }
 
 void MainForm::Ops_Click() {
     const bool ticked = m_ops->isChecked();
-    m_prefix->setEnabled(ticked);
-    m_btBefore->setEnabled(ticked);
-    m_btAfter->setEnabled(ticked);
+    enableAffix(ticked);
     if (!ticked)
         return;
     m_btBefore->setChecked(true);
@@ -440,7 +481,7 @@ void MainForm::RPOpen_Click() {
         });
 }
 
-void MainForm::setBusy(bool busy, const QString& activity) {
+void MainForm::setBusy(bool busy, const QString& status) {
     m_busy = busy;
     // The application the CMS discovery created is not used again; it goes on this thread.
     if (busy)
@@ -451,12 +492,12 @@ void MainForm::setBusy(bool busy, const QString& activity) {
                                     m_logonType,    m_passWord,    m_lsCMS};
     for (QWidget* control : readByRun)
         control->setEnabled(!busy);
-    for (QWidget* affix : {static_cast<QWidget*>(m_prefix), static_cast<QWidget*>(m_btBefore),
-                           static_cast<QWidget*>(m_btAfter)})
-        affix->setEnabled(!busy && m_ops->isChecked());
+    enableAffix(!busy && m_ops->isChecked());
     m_command1->setText(busy ? kStopCaption : kStartCaption);
     m_command1->setEnabled(true);
-    m_status->setText(busy ? activity : kReady);
+    m_openJob->setEnabled(!busy);
+    m_runOptions->setEnabled(!busy);
+    m_status->setText(status.isEmpty() ? kReady : status);
     if (busy) {
         m_progress->setRange(0, 1);
         m_progress->setValue(0);
@@ -471,6 +512,162 @@ void MainForm::showProgress(int done, int total) {
     m_progress->setValue(done);
     m_progress->setFormat(QStringLiteral("%1 of %2 reports").arg(done).arg(total));
     m_progress->setTextVisible(true);
+}
+
+void MainForm::OpenJob_Click() {
+    if (m_busy)
+        return;
+    const QString path = m_services.jobFiles.openPath();
+    if (path.isEmpty() || m_busy)
+        return;
+    try {
+        const jobfile::JobSettings job = jobfile::JobFile::read(utf8(path));
+        checkJob(job, utf8(path));
+        applyJob(job);
+    } catch (const jobfile::JobFileError& error) {
+        m_services.messages.showMessage(error.what());
+    }
+}
+
+void MainForm::SaveJob_Click() {
+    const QString path = m_services.jobFiles.savePath();
+    if (path.isEmpty())
+        return;
+    try {
+        jobfile::JobFile::write(utf8(path), jobSettings());
+    } catch (const jobfile::JobFileError& error) {
+        m_services.messages.showMessage(error.what());
+    }
+}
+
+void MainForm::RunOptions_Click() {
+    RunOptionsDialog dialog(m_jobOptions, this);
+    if (dialog.exec() == QDialog::Accepted && !m_busy)
+        m_jobOptions = dialog.options();
+}
+
+jobfile::JobSettings MainForm::jobSettings() {
+    const auto unlessEmpty = [](std::string text) {
+        return text.empty() ? std::nullopt : std::optional<std::string>(std::move(text));
+    };
+    jobfile::JobSettings job;
+    job.source = sourceFolder();
+    std::vector<std::string> reports;
+    for (std::size_t i = 0; i < entryCount(); ++i)
+        if (entrySelected(i))
+            reports.push_back(entryName(i));
+    // No report at all would read as every report of the folder.
+    if (!reports.empty())
+        job.report = std::move(reports);
+    job.target = targetFolder();
+    job.format = unlessEmpty(outputFormat());
+    job.logon = unlessEmpty(logonType());
+    job.user = userName();
+    job.cms = cmsText();
+    if (affixOn())
+        job.affix = unlessEmpty(affixKind());
+    job.affixAfter = affixAfter();
+    job.applyPrompts = applyPrompts();
+    for (std::size_t i = 0; i < m_prompts.usedCount(); ++i) {
+        prompts::PromptEntry entry = m_prompts.entry(i);
+        job.prompt.emplace_back(std::move(entry.Name), std::move(entry.Value));
+    }
+    if (m_jobOptions.reportTimeout.count() > 0)
+        job.reportTimeout = static_cast<double>(m_jobOptions.reportTimeout.count()) / 1000.0;
+    job.retries = m_jobOptions.retries;
+    return job;
+}
+
+void MainForm::checkJob(const jobfile::JobSettings& job, const std::string& path) const {
+    const auto fail = [&path](const std::string& why) {
+        throw jobfile::JobFileError("Cannot use job file \"" + path + "\": " + why);
+    };
+    const auto isFolder = [](const std::string& folder) {
+        const QDir dir(QString::fromStdString(folder));
+        return dir.exists() && dir.isReadable();
+    };
+    std::string source = nativePath(m_srcFiles->path());
+    std::vector<std::string> names;
+    if (job.source) {
+        if (!isFolder(*job.source))
+            fail("the source folder \"" + *job.source + "\" does not exist");
+        source = *job.source;
+        try {
+            names = env::listReportFiles(
+                nativePath(QDir(QString::fromStdString(source)).absolutePath()));
+        } catch (const std::runtime_error& error) {
+            fail(error.what());
+        }
+    } else {
+        for (int i = 0; i < m_srcFiles->count(); ++i)
+            names.push_back(utf8(m_srcFiles->name(i)));
+    }
+    for (const std::string& wanted : job.report.value_or(std::vector<std::string>{}))
+        if (std::find(names.begin(), names.end(), wanted) == names.end())
+            fail("\"" + wanted + "\" is no report of the source folder \"" + source + "\"");
+    if (job.target && !isFolder(*job.target))
+        fail("the target folder \"" + *job.target + "\" does not exist");
+
+    std::set<std::string> newNames;
+    for (const auto& [name, value] : job.prompt)
+        if (!m_prompts.valueOf(name))
+            newNames.insert(name);
+    if (newNames.size() > prompts::Prompts::kSize - m_prompts.usedCount())
+        fail("its prompts do not fit into the prompt table of " +
+             std::to_string(prompts::Prompts::kSize) + " entries");
+}
+
+void MainForm::applyJob(const jobfile::JobSettings& job) {
+    const auto text = [](const std::string& value) { return QString::fromStdString(value); };
+    if (job.source) {
+        const QString folder = QDir(text(*job.source)).absolutePath();
+        m_srcDrive->setDrive(m_srcDrive->driveOf(folder));
+        m_srcFolder->setPath(folder);
+    }
+    if (job.report) {
+        QSet<QString> wanted;
+        for (const std::string& name : *job.report)
+            wanted.insert(text(name));
+        // An empty list names every report, as it does on the command line.
+        for (int i = 0; i < m_srcFiles->count(); ++i)
+            m_srcFiles->item(i)->setSelected(wanted.isEmpty() ||
+                                             wanted.contains(m_srcFiles->name(i)));
+    }
+    if (job.target) {
+        const QString folder = QDir(text(*job.target)).absolutePath();
+        m_targetDrive->setDrive(m_targetDrive->driveOf(folder));
+        m_targetFolder->setPath(folder);
+    }
+    if (job.format)
+        selectText(*m_outPutFormat, text(*job.format));
+    if (job.logon)
+        selectText(*m_logonType, text(*job.logon));
+    if (job.user)
+        m_userName->setText(text(*job.user));
+    if (job.cms) {
+        m_lsCMS->setCurrentIndex(m_lsCMS->findText(text(*job.cms), Qt::MatchExactly));
+        m_lsCMS->setEditText(text(*job.cms));
+    }
+    if (job.affix) {
+        m_ops->setChecked(true);
+        enableAffix(true);
+        if (!m_btBefore->isChecked() && !m_btAfter->isChecked())
+            m_btBefore->setChecked(true);
+        selectText(*m_prefix, text(*job.affix));
+    }
+    if (job.affixAfter)
+        (*job.affixAfter ? m_btAfter : m_btBefore)->setChecked(true);
+    // Prompt values in a job tick "Apply prompts" unless it says otherwise, as on the command
+    // line.
+    if (job.applyPrompts || !job.prompt.empty())
+        m_applyPrompts->setChecked(job.applyPrompts.value_or(true));
+    for (const auto& [name, value] : job.prompt)
+        m_prompts.preset(name, value);
+    if (job.reportTimeout)
+        m_jobOptions.reportTimeout =
+            std::chrono::milliseconds(std::llround(*job.reportTimeout * 1000.0));
+    if (job.retries)
+        m_jobOptions.retries = *job.retries;
 }
 
 void MainForm::closeEvent(QCloseEvent* event) {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "batch/JobOptions.h"
 #include "batch/RunSettings.h"
 #include "batch/RunSettingsValues.h"
+#include "jobfile/JobSettings.h"
 #include "log/ActivityLog.h"
 #include "prompts/Prompts.h"
 #include "ui/BackgroundRun.h"
@@ -14,6 +16,7 @@
 
 #include <memory>
 
+class QAction;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
@@ -77,19 +80,32 @@ protected:
 
 private:
     void createControls();
+    void createMenus();
     void arrangeFocusOrder();
     void load();
     void connectHandlers();
 
     void Command1_Click();
     void Ops_Click();
+    void enableAffix(bool on);
     void GoToSrc_Click();
     void crNewFolder_Click();
     void RPOpen_Click();
     void LogBox_Change();
+    void OpenJob_Click();
+    void SaveJob_Click();
+    void RunOptions_Click();
+
+    // The window's settings as a job file holds them; never the password.
+    jobfile::JobSettings jobSettings();
+    // Throws JobFileError when the window cannot take every setting of the job.
+    void checkJob(const jobfile::JobSettings& job, const std::string& path) const;
+    // Sets the controls, the prompt table and the run options the job holds.
+    void applyJob(const jobfile::JobSettings& job);
 
     void startJob();
-    void setBusy(bool busy, const QString& activity = {});
+    // Busy: the activity shown while it runs; ready: the status to show (default "Ready").
+    void setBusy(bool busy, const QString& status = {});
     void showProgress(int done, int total);
 
     MainFormServices m_services;
@@ -97,6 +113,7 @@ private:
     std::shared_ptr<reportapp::ReportApplication> m_BOApp; // the CMS discovery's, until a run
 
     prompts::Prompts m_prompts;
+    batch::JobOptions m_jobOptions; // the run options, for every job of the window
     QueuedLog m_workerLog;
     BackgroundRun m_run;
 
@@ -124,6 +141,9 @@ private:
     QPushButton* m_command1 = nullptr;
     QProgressBar* m_progress = nullptr;
     QLabel* m_status = nullptr;
+    QAction* m_openJob = nullptr;
+    QAction* m_saveJob = nullptr;
+    QAction* m_runOptions = nullptr;
 
     bool m_scrollPending = false;
     bool m_busy = false; // from the press of a command until its run has ended

@@ -5,6 +5,7 @@
 #include "env/ProcessTable.h"
 #include "log/MessageSink.h"
 #include "reportapp/ReportApplication.h"
+#include "ui/JobFileChooser.h"
 #include "ui/PromptReaderStore.h"
 
 #include <QString>
@@ -21,6 +22,7 @@ struct MainFormServices {
     log::MessageSink& messages;
     PromptReaderStore& promptReader;
     batch::Clock& clock;
+    JobFileChooser& jobFiles;
     QStringList drives;  // the drive lists' entries
     QString startFolder; // what the folder and file lists show first
 };

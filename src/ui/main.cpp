@@ -2,6 +2,7 @@
 #include "env/SystemConnectionFolder.h"
 #include "env/SystemProcessTable.h"
 #include "reportapp/Engines.h"
+#include "ui/DialogJobFileChooser.h"
 #include "ui/DriveList.h"
 #include "ui/KeychainCredentialStore.h"
 #include "ui/MainForm.h"
@@ -82,9 +83,10 @@ int main(int argc, char* argv[]) {
     vantrel::ui::KeychainCredentialStore credentials;
     vantrel::ui::PromptReaderStore promptReader(settings, credentials);
     vantrel::batch::SystemClock clock;
+    vantrel::ui::DialogJobFileChooser jobFiles;
 
     vantrel::ui::MainForm window({*factory, processes, connections, messages, promptReader, clock,
-                                  vantrel::ui::DriveList::systemDrives(), startFolder});
+                                  jobFiles, vantrel::ui::DriveList::systemDrives(), startFolder});
     window.show();
     return QApplication::exec();
 }

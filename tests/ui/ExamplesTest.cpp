@@ -27,7 +27,8 @@ private slots:
         batch::SystemClock clock;
         const QString target = world.addFolder(world.root.filePath("exports"));
         ui::MainForm window({factory, world.processes, connections, world.messages,
-                             *world.promptReader, clock, QStringList{"/"}, examples + "/reports"});
+                             *world.promptReader, clock, world.jobFiles, QStringList{"/"},
+                             examples + "/reports"});
         window.targetFolderList().setPath(target);
         auto* cms = control<QComboBox>(window, "lsCMS");
         QCOMPARE(cms->count(), 2);

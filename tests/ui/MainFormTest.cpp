@@ -228,6 +228,9 @@ private slots:
         QCOMPARE(progress->value(), 2);
         QCOMPARE(progress->maximum(), 2);
         QCOMPARE(progress->text(), "2 of 2 reports");
+        QVERIFY(QRegularExpression("^Exported 2 of 2 reports, 0 failed, in \\d+ s$")
+                    .match(control<QLabel>(*window, "Status")->text())
+                    .hasMatch());
         QCOMPARE(control<QPushButton>(*window, "Command1")->text(), "Start creating reports");
         QVERIFY(control<ui::FileList>(*window, "SrcFiles")->isEnabled());
         Q_UNUSED(sales);
@@ -261,7 +264,9 @@ private slots:
         QCOMPARE(lines.mid(lines.size() - 2),
                  QStringList({"Closing Business Objects", "Job finished at" + dateText()}));
         QCOMPARE(command->text(), "Start creating reports");
-        QCOMPARE(control<QLabel>(*window, "Status")->text(), "Ready");
+        QVERIFY(QRegularExpression("^Exported 1 of 2 reports, 0 failed, 1 not run, in \\d+ s$")
+                    .match(control<QLabel>(*window, "Status")->text())
+                    .hasMatch());
         QVERIFY(command->isEnabled());
         QVERIFY(control<QWidget>(*window, "SrcFiles")->isEnabled());
         QVERIFY(!control<QWidget>(*window, "Prefix")->isEnabled());

@@ -14,6 +14,8 @@ UiWorld::UiWorld() {
     driveB = addFolder(root.filePath(QStringLiteral("driveB")));
     profile = addFolder(root.filePath(QStringLiteral("profile")));
     scripted.setApplicationVariable("USERPROFILE", profile.toStdString());
+    // The window's jobs check that each export left a file.
+    scripted.writeExports = true;
     const std::string locData =
         profile.toStdString() + "/My Documents/My Business Objects Documents/LocData/";
     connections.files[locData + "a.key"] = {"connection.common.config_name=Prod"};
@@ -49,8 +51,9 @@ QString UiWorld::addFolder(const QString& path) {
 
 std::unique_ptr<ui::MainForm> UiWorld::makeWindow(const QString& startFolder) {
     ui::MainFormServices services{
-        factory,       processes, connections,      messages,
-        *promptReader, clock,     {driveA, driveB}, startFolder.isEmpty() ? driveA : startFolder};
+        factory,  processes,        connections,
+        messages, *promptReader,    clock,
+        jobFiles, {driveA, driveB}, startFolder.isEmpty() ? driveA : startFolder};
     return std::make_unique<ui::MainForm>(services);
 }
 

@@ -5,6 +5,7 @@
 #include "support/FixedClock.h"
 #include "support/ScriptedWorld.h"
 #include "ui/CredentialStore.h"
+#include "ui/JobFileChooser.h"
 #include "ui/MainForm.h"
 #include "ui/PromptReaderStore.h"
 
@@ -55,6 +56,16 @@ public:
     QString failure; // when set, every operation fails with it
     int reads = 0;
     std::function<void()> duringRead; // what the user does while the store answers
+};
+
+// Answers the job file dialogs with preset paths; the empty path cancels.
+class FakeJobFileChooser : public ui::JobFileChooser {
+public:
+    QString openPath() override { return toOpen; }
+    QString savePath() override { return toSave; }
+
+    QString toOpen;
+    QString toSave;
 };
 
 // Connection files in memory: full path to lines.
@@ -114,6 +125,7 @@ public:
     FakeConnectionFolder connections;
     RecordingMessages messages;
     FakeCredentialStore credentials;
+    FakeJobFileChooser jobFiles;
     std::unique_ptr<QSettings> settings;
     std::unique_ptr<ui::PromptReaderStore> promptReader;
 };
