@@ -550,7 +550,7 @@ jobfile::JobSettings MainForm::jobSettings() {
     const auto unlessEmpty = [](std::string text) {
         return text.empty() ? std::nullopt : std::optional<std::string>(std::move(text));
     };
-    jobfile::JobSettings job;
+    jobfile::JobSettings job = m_carried;
     job.source = sourceFolder();
     std::vector<std::string> reports;
     for (std::size_t i = 0; i < entryCount(); ++i)
@@ -668,6 +668,16 @@ void MainForm::applyJob(const jobfile::JobSettings& job) {
             std::chrono::milliseconds(std::llround(*job.reportTimeout * 1000.0));
     if (job.retries)
         m_jobOptions.retries = *job.retries;
+
+    m_carried = {};
+    m_carried.passwordFile = job.passwordFile;
+    m_carried.passwordStdin = job.passwordStdin;
+    m_carried.readerUser = job.readerUser;
+    m_carried.readerSystem = job.readerSystem;
+    m_carried.readerPasswordFile = job.readerPasswordFile;
+    m_carried.engine = job.engine;
+    m_carried.profile = job.profile;
+    m_carried.summaryJson = job.summaryJson;
 }
 
 void MainForm::closeEvent(QCloseEvent* event) {

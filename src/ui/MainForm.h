@@ -114,6 +114,9 @@ private:
 
     prompts::Prompts m_prompts;
     batch::JobOptions m_jobOptions; // the run options, for every job of the window
+    // The settings of the job opened last that the window has no control for (password
+    // file, engine, summary file, ...), so saving it again keeps them.
+    jobfile::JobSettings m_carried;
     QueuedLog m_workerLog;
     BackgroundRun m_run;
 

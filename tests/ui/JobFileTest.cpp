@@ -1,5 +1,6 @@
 #include "UiWorld.h"
 
+#include "jobfile/JobFile.h"
 #include "ui/DriveList.h"
 #include "ui/FileList.h"
 #include "ui/FolderList.h"
@@ -148,7 +149,8 @@ private slots:
         world.jobFiles.toSave = world.root.filePath("nightly.toml");
         trigger(*first, "SaveJob");
         const QString saved = readAll(world.jobFiles.toSave);
-        QVERIFY(saved.contains("report-timeout = 90"));
+        QCOMPARE(jobfile::JobFile::read(world.jobFiles.toSave.toStdString()).reportTimeout,
+                 std::optional<double>(90));
         QVERIFY2(!saved.contains("s3cret") && !saved.contains("password"), qPrintable(saved));
 
         auto second = world.makeWindow();
@@ -163,7 +165,8 @@ private slots:
         // Opening leaves alone what the file does not hold.
         QFile partial(world.root.filePath("partial.toml"));
         QVERIFY(partial.open(QIODevice::WriteOnly));
-        partial.write("format = \"TXT\"\nretries = 1\n");
+        partial.write("format = \"TXT\"\nretries = 1\nengine = \"local\"\n"
+                      "password-file = \"/etc/vantrel/pw\"\n");
         partial.close();
         QStringList expected = settingsOf(*second);
         expected.replaceInStrings("format PDF", "format TXT");
@@ -171,6 +174,12 @@ private slots:
         world.jobFiles.toOpen = partial.fileName();
         trigger(*second, "OpenJob");
         QCOMPARE(settingsOf(*second), expected);
+        // Saving it again keeps the settings the window has no control for.
+        trigger(*second, "SaveJob");
+        const jobfile::JobSettings resaved =
+            jobfile::JobFile::read(world.jobFiles.toSave.toStdString());
+        QCOMPARE(resaved.engine, std::optional<std::string>("local"));
+        QCOMPARE(resaved.passwordFile, std::optional<std::string>("/etc/vantrel/pw"));
     }
 
     void aJobTheWindowCannotTakeShowsWhyAndChangesNothing_data() {
