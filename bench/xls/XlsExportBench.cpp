@@ -3,7 +3,7 @@
 // row). Run one size alone under /usr/bin/time -v for its peak memory, e.g.
 // bench_xls --benchmark_filter=/1000000.
 #include "reportapp/local/XlsExporter.h"
-#include "reportapp_xls/MemoryRows.h"
+#include "support/MemoryRows.h"
 
 #include <benchmark/benchmark.h>
 
@@ -13,7 +13,7 @@
 namespace {
 
 using namespace vantrel::reportapp::local;
-using namespace vantrel::reportapp::local::testing;
+using namespace vantrel::support;
 
 const char* const kRegions[] = {"North", "South", "East", "West", "Central"};
 const char* const kProducts[] = {"Widget", "Gadget",    "Sprocket",

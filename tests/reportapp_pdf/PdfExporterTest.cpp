@@ -1,4 +1,5 @@
 #include "reportapp/local/PdfExporter.h"
+#include "support/MemoryRows.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -23,23 +24,7 @@ extern "C" const char* __lsan_default_suppressions() {
 
 namespace {
 
-class TableRows : public ResultRows {
-public:
-    TableRows(std::vector<std::string> columns, std::vector<std::vector<Cell>> rows)
-        : m_columns(std::move(columns)), m_rows(std::move(rows)) {}
-
-    const std::vector<std::string>& columns() const override { return m_columns; }
-    std::uint64_t rowCount() const override { return m_rows.size(); }
-    void forEachRow(const std::function<void(const std::vector<Cell>&)>& visit) const override {
-        for (const auto& row : m_rows) {
-            visit(row);
-        }
-    }
-
-private:
-    std::vector<std::string> m_columns;
-    std::vector<std::vector<Cell>> m_rows;
-};
+using TableRows = vantrel::support::MemoryRows;
 
 Cell text(std::string value) {
     return {Cell::Type::Text, 0, 0.0, std::move(value)};

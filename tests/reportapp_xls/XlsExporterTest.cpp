@@ -1,6 +1,6 @@
 #include "reportapp/local/XlsExporter.h"
 #include "reportapp/ReportError.h"
-#include "reportapp_xls/MemoryRows.h"
+#include "support/MemoryRows.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@
 namespace vantrel::reportapp::local {
 namespace {
 
-using namespace testing;
+using namespace vantrel::support;
 namespace fs = std::filesystem;
 
 std::string run(const std::string& command) {

@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
-namespace vantrel::reportapp::local::testing {
+namespace vantrel::support {
+
+using reportapp::local::Cell;
+using reportapp::local::ResultRows;
 
 inline Cell textCell(std::string text) {
     return {Cell::Type::Text, 0, 0.0, std::move(text)};
@@ -65,4 +68,4 @@ private:
     std::vector<std::vector<Cell>> m_rows;
 };
 
-} // namespace vantrel::reportapp::local::testing
+} // namespace vantrel::support
