@@ -1,5 +1,6 @@
 #include "batch/Job.h"
 
+#include "batch/GeneralDateText.h"
 #include "batch/RunSettingsValues.h"
 #include "env/PathJoin.h"
 #include "log/MemoryLog.h"
@@ -18,8 +19,9 @@ using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
 
-const char* const kStarted = "Job started at09/06/07 14:05:09";
-const char* const kFinished = "Job finished at09/06/07 14:06:00";
+// The job's first and last lines at the fixture's two moments, in the user's date format.
+const std::string kStarted = "Job started at" + GeneralDateText({2007, 9, 6, 14, 5, 9});
+const std::string kFinished = "Job finished at" + GeneralDateText({2007, 9, 6, 14, 6, 0});
 
 std::string source(const std::string& name) {
     return env::joinPath("/src", name);
@@ -102,8 +104,9 @@ TEST_F(JobTest, NoLogonTypeOrARefusedLogonEndsTheJobAfterLoginFailed) {
     m_settings.logon = "Universe";
     m_world.failAlways("LogOn", "Invalid credentials");
     EXPECT_EQ(run(), JobOutcome::CouldNotRun);
-    EXPECT_THAT(m_log.lines(), ElementsAre("Job started at09/06/07 14:06:00", "Universe login",
-                                           "Logging to CMS1", "Login failed"));
+    EXPECT_THAT(m_log.lines(),
+                ElementsAre("Job started at" + GeneralDateText({2007, 9, 6, 14, 6, 0}),
+                            "Universe login", "Logging to CMS1", "Login failed"));
     EXPECT_THAT(m_world.callsOf({"OpenDocument"}), IsEmpty());
     EXPECT_EQ(m_processes.listings, 0);
     EXPECT_NE(m_app, nullptr);

@@ -43,9 +43,11 @@ TEST(RunSummaryTest, WritesEachOutcomeAsJsonWithItsTextEscaped) {
 
     summary.writeJson(path.string(), 2000ms);
 
-    std::ifstream in(path);
     std::stringstream text;
-    text << in.rdbuf();
+    {
+        std::ifstream in(path);
+        text << in.rdbuf();
+    }
     EXPECT_EQ(text.str(), "{\n  \"summary\": \"Exported 0 of 1 report, 1 failed, in 2 s\",\n"
                           "  \"duration_ms\": 2000,\n  \"reports\": [\n"
                           "    {\"path\": \"C:\\\\r\\\\\\\"Q\\\".rep\", \"output\": "

@@ -1,5 +1,6 @@
 #include "prompts/PromptWalk.h"
 
+#include "env/PathJoin.h"
 #include "log/MemoryLog.h"
 #include "logon/LogonFakes.h"
 #include "support/FakeProcessTable.h"
@@ -13,6 +14,11 @@
 namespace vantrel::prompts {
 namespace {
 
+// A report's full path in the source folder, joined as the walk joins it.
+std::string report(const std::string& name) {
+    return env::joinPath("/reports", name);
+}
+
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using vantrel::support::FakeLogonSettings;
@@ -25,9 +31,9 @@ using vantrel::support::ScriptedFailure;
 using vantrel::support::ScriptedWorld;
 
 const std::vector<ScriptedCall> kSalesAndStockOpenedAndClosed = {
-    {"OpenDocument", {"/reports/Sales.rep"}},
+    {"OpenDocument", {report("Sales.rep")}},
     {"CloseDocument", {}},
-    {"OpenDocument", {"/reports/Stock.rep"}},
+    {"OpenDocument", {report("Stock.rep")}},
     {"CloseDocument", {}},
 };
 
@@ -46,12 +52,12 @@ class PromptWalkTest : public ::testing::Test {
 protected:
     PromptWalkTest() {
         world.addDocument(
-            "/reports/Sales.rep",
+            report("Sales.rep"),
             ScriptedDocument{
                 "Sales", {{"Enter region:", "", true}, {"Total", "", false}, {"Year", "", true}}});
-        world.addDocument("/reports/Stock.rep",
+        world.addDocument(report("Stock.rep"),
                           ScriptedDocument{"Stock", {{"Year", "", true}, {"Product", "", true}}});
-        world.addDocument("/reports/Staff.rep",
+        world.addDocument(report("Staff.rep"),
                           ScriptedDocument{"Staff", {{"Year", "", true}, {"Team", "", true}}});
         selection.entries = {{"Sales.rep", true}, {"Staff.rep", false}, {"Stock.rep", true}};
         processes.processes = {{"busobj.exe", 41, "1000"}, {"bash", 42, "1000"}};
@@ -134,15 +140,15 @@ TEST_F(PromptWalkTest, AReportThatCannotBeOpenedIsDescribedAndTheWalkGoesOn) {
 
     EXPECT_THAT(walk(), ElementsAre("Enter region:", "Year", "Product"));
     EXPECT_THAT(log.lines(), ElementsAre("Universe login", "Login ok", "Processing: Gone.rep",
-                                         "Cannot open /reports/Gone.rep", "Processing: Sales.rep",
-                                         "Reading prompt: Enter region:", "Reading prompt: Year",
-                                         "Processing: Stock.rep", "Reading prompt: Product",
-                                         "Closing Business Objects"));
+                                         "Cannot open " + report("Gone.rep"),
+                                         "Processing: Sales.rep", "Reading prompt: Enter region:",
+                                         "Reading prompt: Year", "Processing: Stock.rep",
+                                         "Reading prompt: Product", "Closing Business Objects"));
     // Only the documents that were opened are closed.
-    EXPECT_THAT(documentCalls(), ElementsAre(ScriptedCall{"OpenDocument", {"/reports/Gone.rep"}},
-                                             ScriptedCall{"OpenDocument", {"/reports/Sales.rep"}},
+    EXPECT_THAT(documentCalls(), ElementsAre(ScriptedCall{"OpenDocument", {report("Gone.rep")}},
+                                             ScriptedCall{"OpenDocument", {report("Sales.rep")}},
                                              ScriptedCall{"CloseDocument", {}},
-                                             ScriptedCall{"OpenDocument", {"/reports/Stock.rep"}},
+                                             ScriptedCall{"OpenDocument", {report("Stock.rep")}},
                                              ScriptedCall{"CloseDocument", {}}));
 }
 
@@ -182,15 +188,15 @@ TEST_F(PromptWalkTest, WithoutAReportApplicationEachReportFailsAndTheProcessesSt
     world.failAlways("Create", "Class not registered");
 
     EXPECT_THAT(walk(), IsEmpty());
-    EXPECT_THAT(log.lines(),
-                ElementsAre("Could not start the report application: Class not registered",
-                            "Login failed", "Processing: Sales.rep",
-                            "Cannot open \"/reports/Sales.rep\": the report application is "
-                            "not running",
-                            "Processing: Stock.rep",
-                            "Cannot open \"/reports/Stock.rep\": the report application is "
-                            "not running",
-                            "Closing Business Objects"));
+    EXPECT_THAT(
+        log.lines(),
+        ElementsAre(
+            "Could not start the report application: Class not registered", "Login failed",
+            "Processing: Sales.rep",
+            "Cannot open \"" + report("Sales.rep") + "\": the report application is not running",
+            "Processing: Stock.rep",
+            "Cannot open \"" + report("Stock.rep") + "\": the report application is not running",
+            "Closing Business Objects"));
     EXPECT_EQ(walker.loginOutcome(), logon::LoginOutcome::NoApplication);
     EXPECT_THAT(processes.ended, ElementsAre(41u));
 }

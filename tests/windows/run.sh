@@ -28,7 +28,7 @@ trap cleanup EXIT
 boot=$!
 
 # Core tests known to assume POSIX stay out of the run, by name, and are counted.
-excluded=$(grep -v '^#' tests/windows/posix-only-tests.txt | grep -v '^$' | paste -sd: -)
+excluded=$(grep -v -e '^#' -e '^$' tests/windows/posix-only-tests.txt | paste -sd: - || true)
 export GTEST_FILTER="-${excluded:-none}"
 
 status=0
@@ -82,6 +82,6 @@ echo
 echo "== Windows leg =="
 printf '  %s\n' "${summary[@]}"
 if [ -n "$excluded" ]; then
-  echo "  left out: $(tr ':' '\n' <<<"$excluded" | wc -l) core tests that assume POSIX (tests/windows/posix-only-tests.txt)"
+  echo "  left out: $(grep -c . <<<"${excluded//:/$'\n'}" || true) core tests that assume POSIX (tests/windows/posix-only-tests.txt)"
 fi
 exit $status
