@@ -2,7 +2,6 @@
 
 #include "batch/Job.h"
 #include "batch/RunSummary.h"
-#include "cli/CliPromptReaderSettings.h"
 #include "cli/CliRunSettings.h"
 #include "cli/CommandLine.h"
 #include "cli/ExitStatus.h"
@@ -12,6 +11,7 @@
 #include "cli/UsageError.h"
 #include "env/Cms.h"
 #include "log/StreamLog.h"
+#include "logon/PromptReaderValues.h"
 #include "prompts/PromptWalk.h"
 #include "prompts/Prompts.h"
 
@@ -101,7 +101,7 @@ BatchCommand::createFactory(const CliOptions& options) {
 
 int BatchCommand::runOnReports(const CliOptions& options) {
     batch::RunSettingsValues settings = makeRunSettings(options, password(options));
-    CliPromptReaderSettings reader;
+    logon::PromptReaderValues reader;
     if (options.mode == CliMode::ReadPrompts) {
         reader.user = options.readerUser.value_or("");
         reader.system = options.readerSystem.value_or("");

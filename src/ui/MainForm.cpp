@@ -5,12 +5,12 @@
 #include "env/Cms.h"
 #include "env/ReportFolder.h"
 #include "jobfile/JobFile.h"
+#include "logon/PromptReaderValues.h"
 #include "prompts/PromptWalk.h"
 #include "ui/DriveList.h"
 #include "ui/FileList.h"
 #include "ui/FolderList.h"
 #include "ui/NewFolder.h"
-#include "ui/PromptReaderValues.h"
 #include "ui/ReadPrompts.h"
 #include "ui/RunOptionsDialog.h"
 #include "ui/StoppableSelection.h"
@@ -454,7 +454,8 @@ void MainForm::RPOpen_Click() {
     setBusy(true, QStringLiteral("Reading prompts"));
     auto settings = std::make_shared<batch::RunSettingsValues>(snapshot());
     QString readError;
-    auto reader = std::make_shared<PromptReaderValues>(m_services.promptReader.values(readError));
+    auto reader =
+        std::make_shared<logon::PromptReaderValues>(m_services.promptReader.values(readError));
     if (!readError.isEmpty())
         m_services.messages.showMessage(utf8(readError));
     auto names = std::make_shared<std::vector<std::string>>();

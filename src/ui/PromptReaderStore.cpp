@@ -51,8 +51,8 @@ QString PromptReaderStore::save(const QString& user, const QString& system,
     return message;
 }
 
-PromptReaderValues PromptReaderStore::values(QString& error) {
-    PromptReaderValues values;
+logon::PromptReaderValues PromptReaderStore::values(QString& error) {
+    logon::PromptReaderValues values;
     values.user = user().toStdString();
     values.system = system().toStdString();
     if (m_sessionPassword) {

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "logon/PromptReaderValues.h"
 #include "ui/CredentialStore.h"
-#include "ui/PromptReaderValues.h"
 
 #include <QSettings>
 #include <QString>
@@ -30,7 +30,7 @@ public:
 
     // The three settings for a prompt reading; error tells why a stored password could
     // not be read (it is then empty).
-    PromptReaderValues values(QString& error);
+    logon::PromptReaderValues values(QString& error);
 
 private:
     QSettings& m_settings;

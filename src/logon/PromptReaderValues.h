@@ -4,11 +4,12 @@
 
 #include <string>
 
-namespace vantrel::cli {
+namespace vantrel::logon {
 
-// The prompt reading's logon settings from --reader-user, --reader-password-file and
-// --reader-system; an empty one makes the logon take the job's user, password or CMS.
-struct CliPromptReaderSettings : logon::PromptReaderSettings {
+// The prompt reader's settings over plain values: the command line's options, the window's
+// settings as taken when a prompt reading starts, and tests. An empty one makes the logon
+// take the main window's user, password or CMS.
+struct PromptReaderValues : PromptReaderSettings {
     std::string user;
     std::string password;
     std::string system;
@@ -18,4 +19,4 @@ struct CliPromptReaderSettings : logon::PromptReaderSettings {
     std::string promptReaderSystem() override { return system; }
 };
 
-} // namespace vantrel::cli
+} // namespace vantrel::logon
