@@ -7,6 +7,17 @@ scripts/install-deps.sh
 cmake --preset default
 cmake --build --preset default -j "$(nproc)"
 
+# The fuzz targets, built with clang, each run briefly over its seeds as a smoke test.
+if command -v clang++ >/dev/null && [ "${VANTREL_SKIP_FUZZ:-0}" != 1 ]; then
+  CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DVANTREL_BUILD_FUZZ=ON -DVANTREL_BUILD_TESTS=OFF -DVANTREL_BUILD_BENCH=OFF \
+    -DVANTREL_BUILD_GUI=OFF >/dev/null
+  cmake --build build-fuzz -j "$(nproc)" --target fuzz_cms_keys fuzz_report_file
+  mkdir -p build-fuzz/corpus/cms_keys build-fuzz/corpus/report_file
+  build-fuzz/fuzz/fuzz_cms_keys -runs=20000 build-fuzz/corpus/cms_keys tests/env/fixtures/cms
+  build-fuzz/fuzz/fuzz_report_file -runs=5000 build-fuzz/corpus/report_file examples/reports
+fi
+
 # The Windows leg: the cross build and its tests under Wine.
 if [ -x tests/windows/run.sh ] && [ "${VANTREL_SKIP_WINDOWS:-0}" != 1 ]; then
   tests/windows/run.sh
