@@ -5,6 +5,7 @@
 #include "prompts/SetPrompts.h"
 #include "reportapp/ReportError.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -74,9 +75,68 @@ ReportDocument& held(const std::shared_ptr<ReportDocument>& document) {
     return *document;
 }
 
-bool holdsSeparator(const std::string& name) {
-    return name.find_first_of("\\/") != std::string::npos;
+bool isControl(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7F;
 }
+
+// The name with each control character written as \xNN, so a log line shows it whole.
+std::string visible(const std::string& name) {
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string shown;
+    for (const char c : name) {
+        if (!isControl(c)) {
+            shown.push_back(c);
+            continue;
+        }
+        const auto byte = static_cast<unsigned char>(c);
+        shown += "\\x";
+        shown.push_back(kHex[byte >> 4]);
+        shown.push_back(kHex[byte & 0xF]);
+    }
+    return shown;
+}
+
+// A name that would not stay one file in the target folder, or whose path a file system
+// would cut (a NUL) or refuse, is never handed to the export.
+void requirePlainName(const std::string& name) {
+    const char* problem = nullptr;
+    if (name.find_first_of("\\/") != std::string::npos)
+        problem = "holds a path separator; it must lie in the target folder";
+    else if (std::any_of(name.begin(), name.end(), isControl))
+        problem = "holds a control character, which no output file name may hold";
+    if (problem)
+        throw ReportError(reportapp::kErrorGeneral,
+                          "The output file name \"" + visible(name) + "\" " + problem);
+}
+
+// Keeps a later report of the job from replacing an output that an earlier one wrote.
+class OutputClaim {
+public:
+    OutputClaim(WrittenOutputs* outputs, const std::string& path, const std::string& report)
+        : m_outputs(outputs), m_path(path), m_report(report) {
+        if (!m_outputs)
+            return;
+        if (const auto writer = m_outputs->claim(path, report))
+            throw ReportError(reportapp::kErrorGeneral,
+                              "Not saved: \"" + path + "\" was already written in this job by \"" +
+                                  *writer + "\"");
+    }
+    ~OutputClaim() {
+        if (m_outputs && !m_kept)
+            m_outputs->release(m_path, m_report);
+    }
+    OutputClaim(const OutputClaim&) = delete;
+    OutputClaim& operator=(const OutputClaim&) = delete;
+
+    void keep() { m_kept = true; }
+
+private:
+    WrittenOutputs* m_outputs;
+    std::string m_path;
+    std::string m_report;
+    bool m_kept = false;
+};
 
 } // namespace
 
@@ -86,6 +146,7 @@ bool ExportReport(JobContext& context, const std::string& strDoc, ExportDetails*
     FailureRecord failures(context.cancelled);
     std::shared_ptr<ReportDocument> document;
     std::string outputPath;
+    std::optional<ReportError> refusedName;
 
     failures.step([&] { log.AddToLog("Open report file"); });
     failures.step([&] {
@@ -112,18 +173,31 @@ bool ExportReport(JobContext& context, const std::string& strDoc, ExportDetails*
             path.push_back(env::pathSeparator());
             const std::string base =
                 FinalName(settings, context.clock, held(document).documentName());
-            if (holdsSeparator(base))
-                throw ReportError(reportapp::kErrorGeneral,
-                                  "The output file name \"" + base +
-                                      "\" holds a path separator; it must lie in the target "
-                                      "folder");
+            try {
+                requirePlainName(base);
+            } catch (const ReportError& error) {
+                refusedName = error;
+                throw;
+            }
             outputPath = path + base + format.extension;
         });
         failures.step([&] { log.AddToLog("Saving to " + outputPath); });
         failures.step([&] {
+            if (refusedName) {
+                // The export still gets its (empty) path; its refusal would hide the reason.
+                try {
+                    format.exportTo(held(document), outputPath);
+                } catch (const ReportError&) {
+                    throw *refusedName;
+                }
+                return;
+            }
+            OutputClaim claim(outputPath.empty() ? nullptr : context.outputs.get(), outputPath,
+                              strDoc);
             format.exportTo(held(document), outputPath);
             if (context.checkOutputs)
                 checkOutput(outputPath);
+            claim.keep();
         });
         break;
     }

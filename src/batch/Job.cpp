@@ -66,6 +66,7 @@ JobOutcome Job::StartBO() {
     m_applicationLost = false;
 
     log.AddToLog("Job started at" + GeneralDateText(m_context.clock.now()));
+    m_context.outputs = std::make_shared<WrittenOutputs>();
     if (!startApplication())
         return JobOutcome::CouldNotRun;
 

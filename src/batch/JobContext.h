@@ -2,6 +2,7 @@
 
 #include "batch/Clock.h"
 #include "batch/RunSettings.h"
+#include "batch/WrittenOutputs.h"
 #include "log/ActivityLog.h"
 #include "prompts/Prompts.h"
 #include "reportapp/ReportApplication.h"
@@ -22,6 +23,8 @@ struct JobContext {
     bool checkOutputs = false;
     // Set when the job has given up on this export: no further step runs.
     const std::atomic<bool>* cancelled = nullptr;
+    // The outputs written so far in this job; none means no report is checked against another.
+    std::shared_ptr<WrittenOutputs> outputs = nullptr;
 };
 
 } // namespace vantrel::batch

@@ -84,7 +84,7 @@ RunSettingsValues exportSettings(RunSettings& settings) {
 struct WatchedExport::Attempt {
     Attempt(JobContext& context)
         : settings(exportSettings(context.settings)), app(context.BOApp), log(context.log),
-          clock(context.clock), checkOutputs(context.checkOutputs) {
+          clock(context.clock), checkOutputs(context.checkOutputs), outputs(context.outputs) {
         for (std::size_t i = 0; i < prompts::Prompts::kSize; ++i) {
             const prompts::PromptEntry entry = context.prompts.entry(i);
             if (entry.Name.empty())
@@ -99,6 +99,7 @@ struct WatchedExport::Attempt {
     GatedLog log;
     GatedClock clock;
     bool checkOutputs;
+    std::shared_ptr<WrittenOutputs> outputs;
     std::atomic<bool> cancelled{false};
 
     std::mutex mutex;
@@ -117,7 +118,8 @@ WatchedExport::Result WatchedExport::run(JobContext& context, const std::string&
     auto attempt = std::make_shared<Attempt>(context);
     std::thread thread([attempt, path] {
         JobContext own{attempt->settings, attempt->app,          attempt->prompts,   attempt->clock,
-                       attempt->log,      attempt->checkOutputs, &attempt->cancelled};
+                       attempt->log,      attempt->checkOutputs, &attempt->cancelled,
+                       attempt->outputs};
         ExportDetails details;
         bool exported = false;
         try {
@@ -174,7 +176,8 @@ WatchedExport::Result WatchedExport::runInPlace(JobContext& context, const std::
     });
 
     JobContext own{attempt.settings, attempt.app,          attempt.prompts,   attempt.clock,
-                   attempt.log,      attempt.checkOutputs, &attempt.cancelled};
+                   attempt.log,      attempt.checkOutputs, &attempt.cancelled,
+                   attempt.outputs};
     Result result;
     try {
         result.exported = ExportReport(own, path, &result.details);

@@ -27,6 +27,17 @@ std::string folderOrCurrent(const std::string& folder) {
     return std::string(current.begin(), current.end());
 }
 
+std::string absoluteFolder(const std::string& folder) {
+    const fs::path given(std::u8string(folder.begin(), folder.end()));
+    if (!folder.empty() && given.is_absolute())
+        return folder;
+    fs::path full = (fs::current_path() / given).lexically_normal();
+    if (!full.has_filename() && full != full.root_path())
+        full = full.parent_path();
+    const std::u8string text = full.u8string();
+    return std::string(text.begin(), text.end());
+}
+
 batch::RunSettingsValues makeRunSettings(const CliOptions& options, const std::string& password) {
     batch::RunSettingsValues settings;
     settings.user = options.user;
@@ -34,7 +45,7 @@ batch::RunSettingsValues makeRunSettings(const CliOptions& options, const std::s
     settings.logon = options.logon;
     settings.cms = options.cms;
     settings.source = folderOrCurrent(options.source);
-    settings.target = folderOrCurrent(options.target);
+    settings.target = absoluteFolder(options.target);
     settings.format = options.format;
     settings.prompts = options.applyPrompts;
     settings.affix = !options.affixKind.empty();

@@ -16,4 +16,8 @@ batch::RunSettingsValues makeRunSettings(const CliOptions& options, const std::s
 // The folder an option names, or the current folder when it was left out.
 std::string folderOrCurrent(const std::string& folder);
 
+// The folder an option names as an absolute path (the current folder when it was left out),
+// for engines that take only full output paths; an absolute folder stays as it was given.
+std::string absoluteFolder(const std::string& folder);
+
 } // namespace vantrel::cli

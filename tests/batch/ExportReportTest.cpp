@@ -174,28 +174,49 @@ TEST_P(ExportReportTest, RunsEveryStepAndLogsOnlyTheLastFailure) {
 INSTANTIATE_TEST_SUITE_P(Steps, ExportReportTest, ::testing::ValuesIn(kExportCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A base name holding a separator would put the file outside the target folder.
-TEST(ExportReportTest, ANameWithASeparatorIsRefusedAndTheExportGetsTheEmptyPath) {
-    for (const char* name : {"North/South", "North\\South"}) {
-        ScriptedWorld world;
-        world.addDocument(kReport, {name, {}});
-        RunSettingsValues settings;
-        settings.target = "/out";
-        prompts::Prompts table;
-        std::shared_ptr<reportapp::ReportApplication> app =
-            support::ScriptedFactory(world).create();
-        support::FixedClock clock({2007, 9, 6, 14, 5, 9});
-        log::MemoryLog log;
-        JobContext context{settings, app, table, clock, log};
+// A separator would put the file outside the target folder, a control character would cut
+// the path (NUL) or make a name no file system takes. The export still gets the empty path,
+// and the reason stays the last line even when the export refuses that path.
+TEST(ExportReportTest, ANameThatIsNoPlainFileNameIsRefused) {
+    const char* const kSeparator = "\" holds a path separator; it must lie in the target folder";
+    const char* const kControl = "\" holds a control character, which no output file name may hold";
+    struct NameCase {
+        std::string name;
+        std::string shown;
+        const char* problem;
+    };
+    const NameCase cases[] = {
+        {"North/South", "North/South", kSeparator},
+        {"North\\South", "North\\South", kSeparator},
+        {std::string("Same.xls\0", 9), "Same.xls\\x00", kControl},
+        {"North\rSouth", "North\\x0DSouth", kControl},
+        {"North\nSouth", "North\\x0ASouth", kControl},
+        {"North\tSouth", "North\\x09South", kControl},
+        {"\x1b[31mRed", "\\x1B[31mRed", kControl},
+        {"Del\x7f", "Del\\x7F", kControl},
+    };
+    for (const NameCase& c : cases) {
+        for (const bool engineRefusesEmptyPath : {false, true}) {
+            ScriptedWorld world;
+            world.addDocument(kReport, {c.name, {}});
+            if (engineRefusesEmptyPath)
+                failOnce(world, "ExportAsExcel", "The output path is empty");
+            RunSettingsValues settings;
+            settings.target = "/out";
+            prompts::Prompts table;
+            std::shared_ptr<reportapp::ReportApplication> app =
+                support::ScriptedFactory(world).create();
+            support::FixedClock clock({2007, 9, 6, 14, 5, 9});
+            log::MemoryLog log;
+            JobContext context{settings, app, table, clock, log};
 
-        EXPECT_FALSE(ExportReport(context, kReport));
+            EXPECT_FALSE(ExportReport(context, kReport)) << c.shown;
 
-        ASSERT_EQ(log.lines().size(), 5u);
-        EXPECT_EQ(log.lines()[3], "Saving to ");
-        EXPECT_EQ(log.lines()[4], std::string("The output file name \"") + name +
-                                      "\" holds a path separator; it must lie in the target "
-                                      "folder");
-        EXPECT_EQ(world.callsOf({"ExportAsExcel"}).at(0).args, std::vector<std::string>{""});
+            ASSERT_EQ(log.lines().size(), 5u) << c.shown;
+            EXPECT_EQ(log.lines()[3], "Saving to ");
+            EXPECT_EQ(log.lines()[4], "The output file name \"" + c.shown + c.problem);
+            EXPECT_EQ(world.callsOf({"ExportAsExcel"}).at(0).args, std::vector<std::string>{""});
+        }
     }
 }
 

@@ -80,6 +80,41 @@ TEST_F(JobTest, UniverseLogonWithTwoReports) {
     EXPECT_NE(m_app, nullptr);
 }
 
+// The first report of the folder keeps its output; a later one of the same name fails and
+// says which report wrote the file, and its export is never called. An output whose export
+// failed was not written, so a later report may write it.
+TEST_F(JobTest, AReportNeverReplacesAnOutputWrittenEarlierInTheJob) {
+    m_world.addDocument(source("Copy.rep"), {"Sales", {}});
+    m_world.addDocument(source("Failed.rep"), {"Stock", {}});
+    m_world.addDocument(source("Late.rep"), {"Stock", {}});
+    support::ScriptedFailure diskFull;
+    diskFull.operation = "ExportAsText";
+    diskFull.description = "Disk full";
+    diskFull.onCall = 2;
+    m_world.addFailure(diskFull);
+    m_settings.entries = {
+        {"Sales.rep", true}, {"Copy.rep", true}, {"Failed.rep", true}, {"Late.rep", true}};
+
+    EXPECT_EQ(run(), JobOutcome::SomeFailed);
+
+    const std::string sales = env::joinPath("/out", "Sales.txt");
+    const std::string stock = env::joinPath("/out", "Stock.txt");
+    const std::vector<std::string>& lines = m_log.lines();
+    const auto copy = std::find(lines.begin(), lines.end(), "Processing: Copy.rep");
+    ASSERT_NE(copy, lines.end());
+    EXPECT_THAT(std::vector<std::string>(copy, copy + 7),
+                ElementsAre("Processing: Copy.rep", "Open report file", "Refreshing report",
+                            "Calling export routine", "Saving to " + sales,
+                            "Not saved: \"" + sales + "\" was already written in this job by \"" +
+                                source("Sales.rep") + "\"",
+                            "Error while processing " + source("Copy.rep")));
+    EXPECT_THAT(m_world.callsOf({"ExportAsText"}),
+                ElementsAre(ScriptedCall{"ExportAsText", {sales}},
+                            ScriptedCall{"ExportAsText", {stock}},
+                            ScriptedCall{"ExportAsText", {stock}}));
+    EXPECT_EQ(lines[lines.size() - 3], "Saving to " + stock);
+}
+
 TEST_F(JobTest, FreehandSqlMakesNoLogonCall) {
     m_settings.logon = "FreehandSQL";
     m_settings.entries = {{"Sales.rep", true}};

@@ -13,6 +13,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 
 namespace vantrel::cli {
@@ -22,6 +23,12 @@ using support::ScriptedCall;
 using support::ScriptedDocument;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+
+namespace fs = std::filesystem;
+
+fs::path utf8Path(const std::string& text) {
+    return fs::path(std::u8string(text.begin(), text.end()));
+}
 
 const batch::LocalDateTime kMoment{2007, 9, 6, 14, 5, 9};
 
@@ -138,6 +145,22 @@ TEST_F(BatchCommandTest, SelectedReportsRunInListOrder) {
                             ScriptedCall{"ExportAsText", {inTarget("A.txt")}},
                             ScriptedCall{"OpenDocument", {inSource("c.REP")}},
                             ScriptedCall{"ExportAsText", {inTarget("c.txt")}}));
+}
+
+// Engines take full output paths only, so a relative target is taken from the current folder.
+TEST_F(BatchCommandTest, ARelativeTargetBecomesAFullPath) {
+    const fs::path before = fs::current_path();
+    fs::current_path(temp.str());
+    const int status = run({"--source", source, "--target", "./out/", "--report", "A.rep",
+                            "--format", "TXT", "--logon", "FreehandSQL"});
+    fs::current_path(before);
+    EXPECT_EQ(status, kExitOk) << err.str();
+    const auto exports = world.callsOf({"ExportAsText"});
+    ASSERT_EQ(exports.size(), 1u);
+    const fs::path written = utf8Path(exports[0].args.at(0));
+    EXPECT_TRUE(written.is_absolute()) << written;
+    EXPECT_EQ(written.filename(), "A.txt");
+    EXPECT_TRUE(fs::equivalent(written.parent_path(), utf8Path(target))) << written;
 }
 
 TEST_F(BatchCommandTest, SettingsReachTheJob) {

@@ -338,6 +338,27 @@ TEST_F(BrokenFixtures, EachBrokenReportFailsWithItsCauseAndTheOthersGoOn) {
     EXPECT_EQ(readFile(output("d good.txt")), "name\tprice\r\nLamp\t9.5\r\nChair\t20\r\n");
 }
 
+// Two reports of one document name: the first in the folder's order keeps the output.
+TEST_F(BrokenFixtures, ALaterReportOfTheSameNameNeverReplacesTheFirstOutput) {
+    temp.write("broken/x first.rep", "name = \"Same\"\ndatabase = \"shop.sqlite\"\n"
+                                     "query = \"SELECT name FROM items\"\n");
+    temp.write("broken/y second.rep", "name = \"Same\"\ndatabase = \"shop.sqlite\"\n"
+                                      "query = \"SELECT price FROM items\"\n");
+    const ChildResult result = standalone({"--report", "y second.rep", "--report", "x first.rep"});
+    EXPECT_EQ(result.status, 1) << result.err;
+    const std::string same = output("Same.txt");
+    std::vector<std::string> expected = exportedLines("x first.rep", same);
+    for (const auto& line : exportedLines("y second.rep", same))
+        expected.push_back(line);
+    expected.insert(expected.end(),
+                    {"Not saved: \"" + same + "\" was already written in this job by \"" + source +
+                         "/x first.rep\"",
+                     "Error while processing " + source + "/y second.rep"});
+    EXPECT_EQ(jobBody(result, kStandalone), expected);
+    EXPECT_EQ(readFile(same), "name\r\nLamp\r\nChair\r\n");
+    EXPECT_THAT(result.err, MatchesRegex("Exported 1 of 2 reports, 1 failed, in [0-9]+ s\n"));
+}
+
 // A night's job from a job file: a report whose query never ends is given up on, the
 // report application is restarted, the next report is exported, and the summary says so.
 TEST_F(BrokenFixtures, AJobFileRunsUnattendedWithAWatchdogAndASummary) {

@@ -1,0 +1,9 @@
+#include "env/PathKey.h"
+
+namespace vantrel::env {
+
+std::string pathKey(std::string_view path) {
+    return std::string(path);
+}
+
+} // namespace vantrel::env
