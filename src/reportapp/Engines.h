@@ -7,6 +7,10 @@
 
 namespace vantrel::reportapp {
 
+// The report applications a front end can drive: the embedded engine or the desktop
+// application's automation server.
+enum class Engine { Local, Com };
+
 // Which report application a front end drives.
 struct EngineOptions {
     // "local", "com", or empty for the platform default: com on Windows, local elsewhere.
