@@ -1,5 +1,6 @@
 #pragma once
 
+#include "logon/LogonType.h"
 #include "reportapp/Engines.h"
 
 #include <chrono>
@@ -11,7 +12,7 @@ namespace vantrel::batch {
 
 // The choices of a job. Each has one table of the words users see and type (JobWords.h).
 enum class OutputFormat { Excel, PDF, RTF, TXT };
-enum class LogonType { Universe, FreehandSQL };
+using logon::LogonType;
 enum class AffixKind { None, Date, DateTime }; // None: the output names get no affix
 enum class AffixPlace { Before, After };
 
