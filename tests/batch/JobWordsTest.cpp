@@ -23,8 +23,9 @@ TEST(JobWords, ReadsEveryWordWithoutRegardToCaseAndWritesTheTablesSpelling) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(choiceOf<OutputFormat>(c.typed), c.format) << c.typed;
-        if (c.format)
+        if (c.format) {
             EXPECT_EQ(wordOf(*c.format), c.written) << c.typed;
+        }
     }
     EXPECT_EQ(choiceOf<LogonType>("freehandsql"), LogonType::FreehandSQL);
     EXPECT_EQ(choiceOf<LogonType>("UNIVERSE"), LogonType::Universe);
