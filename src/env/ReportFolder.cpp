@@ -54,13 +54,18 @@ std::vector<std::string> listReportFiles(const std::string& folder) {
             names.push_back(std::move(name));
     }
 
+    sortReportNames(names);
+    return names;
+}
+
+void sortReportNames(std::vector<std::string>& names) {
     // Names equal but for letter case keep a fixed order, so every listing agrees.
     std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
         const std::string la = lowerCase(a);
         const std::string lb = lowerCase(b);
         return la != lb ? la < lb : a < b;
     });
-    return names;
+    names.erase(std::unique(names.begin(), names.end()), names.end());
 }
 
 } // namespace vantrel::env

@@ -11,4 +11,7 @@ namespace vantrel::env {
 // listed.
 std::vector<std::string> listReportFiles(const std::string& folder);
 
+// Puts report names into the order a folder's listing gives them, each name once.
+void sortReportNames(std::vector<std::string>& names);
+
 } // namespace vantrel::env
