@@ -150,7 +150,7 @@ private slots:
         trigger(*first, "SaveJob");
         const QString saved = readAll(world.jobFiles.toSave);
         QCOMPARE(jobfile::JobFile::read(world.jobFiles.toSave.toStdString()).reportTimeout,
-                 std::optional<double>(90));
+                 std::chrono::milliseconds(90000));
         QVERIFY2(!saved.contains("s3cret") && !saved.contains("password"), qPrintable(saved));
 
         auto second = world.makeWindow();
@@ -162,24 +162,25 @@ private slots:
         QVERIFY(logLines(*second).isEmpty());
         QVERIFY(world.messages.shown.isEmpty());
 
-        // Opening leaves alone what the file does not hold.
+        // Opening sets every control from the job: the defaults for what the file lacks.
         QFile partial(world.root.filePath("partial.toml"));
         QVERIFY(partial.open(QIODevice::WriteOnly));
-        partial.write("format = \"TXT\"\nretries = 1\nengine = \"local\"\n"
+        partial.write("format = \"txt\"\nretries = 1\nengine = \"local\"\n"
                       "password-file = \"/etc/vantrel/pw\"\n");
         partial.close();
-        QStringList expected = settingsOf(*second);
-        expected.replaceInStrings("format PDF", "format TXT");
-        expected.replaceInStrings("retries 3", "retries 1");
         world.jobFiles.toOpen = partial.fileName();
         trigger(*second, "OpenJob");
-        QCOMPARE(settingsOf(*second), expected);
+        const QStringList opened = settingsOf(*second);
+        for (const char* line : {"format TXT", "logon Universe", "user ", "cms ", "apply prompts 0",
+                                 "timeout 0 retries 1"})
+            QVERIFY2(opened.contains(line), qPrintable(line + ("\n" + opened.join('\n'))));
+        QVERIFY(opened.filter(QRegularExpression("^entry .* 0$")).isEmpty());
         // Saving it again keeps the settings the window has no control for.
         trigger(*second, "SaveJob");
-        const jobfile::JobSettings resaved =
-            jobfile::JobFile::read(world.jobFiles.toSave.toStdString());
-        QCOMPARE(resaved.engine, std::optional<std::string>("local"));
-        QCOMPARE(resaved.passwordFile, std::optional<std::string>("/etc/vantrel/pw"));
+        const batch::JobSpec resaved = jobfile::JobFile::read(world.jobFiles.toSave.toStdString());
+        QVERIFY(resaved.engine == reportapp::Engine::Local);
+        QVERIFY(resaved.passwordSource == batch::PasswordSource::File);
+        QCOMPARE(resaved.passwordFile, std::string("/etc/vantrel/pw"));
     }
 
     void aJobTheWindowCannotTakeShowsWhyAndChangesNothing_data() {
@@ -189,7 +190,7 @@ private slots:
                                   << "line 2, column 12: key \"password\" would store a password";
         QTest::newRow("malformed") << "user = \"ann\"\nformat = \n"
                                    << "line 2";
-        QTest::newRow("unknown report") << "user = \"ann\"\nreport = [\"a.rep\", \"gone.rep\"]\n"
+        QTest::newRow("unknown report") << "user = \"ann\"\nreport = [\"gone.rep\"]\n"
                                         << "\"gone.rep\" is no report of the source folder";
         QTest::newRow("missing target") << "user = \"ann\"\ntarget = \"/no/such/folder\"\n"
                                         << "the target folder \"/no/such/folder\" does not exist";
