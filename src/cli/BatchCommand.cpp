@@ -92,7 +92,7 @@ std::string BatchCommand::password(const CliOptions& options) {
 std::unique_ptr<reportapp::ReportApplicationFactory>
 BatchCommand::createFactory(const CliOptions& options) {
     try {
-        return m_env.makeFactory({options.engine, options.profile});
+        return m_env.makeFactory({options.engine, options.profile, options.resultStore});
     } catch (const std::exception& error) {
         m_env.err << "vantrel-batch: no report application: " << error.what() << std::endl;
         return nullptr;

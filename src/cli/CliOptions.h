@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reportapp/ResultStoreLimits.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,6 +44,7 @@ struct CliOptions {
     double reportTimeout = 0.0; // seconds; 0: no watchdog
     int retries = 0;
     std::string summaryJson;
+    reportapp::ResultStoreLimits resultStore; // the embedded engine's bounds on a refresh
 };
 
 } // namespace vantrel::cli

@@ -1,8 +1,11 @@
 #include "cli/CommandLine.h"
 
 #include "jobfile/JobFile.h"
+#include "reportapp/ByteSize.h"
 
 #include <CLI/CLI.hpp>
+
+#include <cstdint>
 
 namespace vantrel::cli {
 namespace {
@@ -24,6 +27,23 @@ CLI::Validator promptPair() {
             return {};
         },
         "");
+}
+
+// Adds an option taking a size (see parseByteSize), handed on as its number of bytes.
+void addSizeOption(CLI::App& app, const std::string& name, std::uint64_t& target,
+                   const std::string& description) {
+    const CLI::Validator size(
+        [](std::string& text) -> std::string {
+            const auto bytes = reportapp::parseByteSize(text);
+            if (!bytes)
+                return "\"" + text +
+                       "\" is not a size: give a whole number above 0 with an optional K, M, G "
+                       "or T (KiB to TiB), such as 512M";
+            text = std::to_string(*bytes);
+            return {};
+        },
+        "");
+    app.add_option(name, target, description)->type_name("SIZE")->transform(size);
 }
 
 // A check against a fixed list whose entries the option's type name already shows.
@@ -108,6 +128,12 @@ CommandLine::CommandLine()
     app.add_option("--profile", o.profile,
                    "Profile folder of the embedded engine (default: the home folder)")
         ->type_name("DIR");
+    addSizeOption(app, "--max-result-size", o.resultStore.maxResultSize,
+                  "Fail a refresh of the embedded engine whose rows take more than SIZE bytes "
+                  "(K, M, G, T: KiB to TiB; default: 16G)");
+    addSizeOption(app, "--min-temp-free", o.resultStore.minTempFree,
+                  "Fail a refresh of the embedded engine that leaves less than SIZE bytes free "
+                  "in its temporary folder (K, M, G, T: KiB to TiB; default: 1G)");
     app.add_option("--job", o.job,
                    "Read the settings from a job file (TOML, keyed by these options' names); "
                    "options given here win")
@@ -202,6 +228,8 @@ void CommandLine::completeFromJobFile(CliOptions& options) const {
         options.readerPasswordFile = file.readerPasswordFile;
     take("--engine", options.engine, file.engine);
     take("--profile", options.profile, file.profile);
+    take("--max-result-size", options.resultStore.maxResultSize, file.maxResultSize);
+    take("--min-temp-free", options.resultStore.minTempFree, file.minTempFree);
     take("--report-timeout", options.reportTimeout, file.reportTimeout);
     take("--retries", options.retries, file.retries);
     take("--summary-json", options.summaryJson, file.summaryJson);

@@ -1,8 +1,11 @@
 #include "jobfile/JobFile.h"
 
+#include "reportapp/ByteSize.h"
+
 #include <toml++/toml.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -71,6 +74,10 @@ public:
                      r.text(k, n, r.m_out.engine, {"local", "com"});
                  }},
                 {"profile", [](Reader& r, auto& k, auto& n) { r.text(k, n, r.m_out.profile); }},
+                {"max-result-size",
+                 [](Reader& r, auto& k, auto& n) { r.size(k, n, r.m_out.maxResultSize); }},
+                {"min-temp-free",
+                 [](Reader& r, auto& k, auto& n) { r.size(k, n, r.m_out.minTempFree); }},
                 {"report-timeout", [](Reader& r, auto& k, auto& n) { r.seconds(k, n); }},
                 {"retries", [](Reader& r, auto& k, auto& n) { r.count(k, n); }},
                 {"summary-json",
@@ -146,6 +153,21 @@ private:
             fail(node, "\"" + key + "\" must be more than 0 seconds");
         m_out.reportTimeout = *value;
     }
+    // A whole number of bytes, or a size as on the command line ("512M", "16G").
+    void size(const std::string& key, const toml::node& node, std::optional<std::uint64_t>& out) {
+        if (const auto number = node.value_exact<std::int64_t>()) {
+            if (*number <= 0)
+                fail(node, "\"" + key + "\" must be more than 0 bytes");
+            out = static_cast<std::uint64_t>(*number);
+        } else if (const auto text = node.value_exact<std::string>()) {
+            out = reportapp::parseByteSize(*text);
+            if (!out)
+                fail(node, "\"" + key + "\" must be a size above 0 such as 512M or 16G (K, M, G, " +
+                               "T: KiB to TiB), not \"" + *text + "\"");
+        } else {
+            wrongType(key, node, "a number of bytes or a size such as \"16G\"");
+        }
+    }
     void count(const std::string& key, const toml::node& node) {
         const auto value = node.value_exact<std::int64_t>();
         if (!value)
@@ -215,6 +237,11 @@ void JobFile::write(const std::string& path, const JobSettings& s) {
     put("reader-password-file", s.readerPasswordFile);
     put("engine", s.engine);
     put("profile", s.profile);
+    // Sizes are read no larger than a TOML integer holds.
+    for (const auto& [key, bytes] :
+         {std::pair{"max-result-size", s.maxResultSize}, std::pair{"min-temp-free", s.minTempFree}})
+        if (bytes)
+            table.insert_or_assign(key, static_cast<std::int64_t>(*bytes));
     put("report-timeout", s.reportTimeout);
     if (s.retries)
         table.insert_or_assign("retries", static_cast<std::int64_t>(*s.retries));

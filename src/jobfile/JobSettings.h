@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -31,6 +32,8 @@ struct JobSettings {
     std::optional<double> reportTimeout; // seconds
     std::optional<int> retries;
     std::optional<std::string> summaryJson;
+    std::optional<std::uint64_t> maxResultSize; // bytes
+    std::optional<std::uint64_t> minTempFree;   // bytes
 
     bool operator==(const JobSettings&) const = default;
 };

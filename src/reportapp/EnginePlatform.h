@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reportapp/ReportApplication.h"
+#include "reportapp/ResultStoreLimits.h"
 
 #include <memory>
 #include <string>
@@ -11,7 +12,8 @@ namespace vantrel::reportapp::platform {
 std::string defaultEngine();
 
 // Each throws std::invalid_argument when that engine is not built here.
-std::unique_ptr<ReportApplicationFactory> makeLocalFactory(const std::string& profileFolder);
+std::unique_ptr<ReportApplicationFactory> makeLocalFactory(const std::string& profileFolder,
+                                                           const ResultStoreLimits& limits);
 std::unique_ptr<ReportApplicationFactory> makeComFactory();
 
 } // namespace vantrel::reportapp::platform

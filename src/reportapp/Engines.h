@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reportapp/ReportApplication.h"
+#include "reportapp/ResultStoreLimits.h"
 
 #include <memory>
 #include <string>
@@ -13,6 +14,8 @@ struct EngineOptions {
     std::string engine;
     // The embedded engine's profile folder; empty means the user's home.
     std::string profileFolder;
+    // The embedded engine's bounds on the rows of one refresh.
+    ResultStoreLimits resultStore;
 };
 
 // The platform default engine's name.

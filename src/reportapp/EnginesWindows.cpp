@@ -6,9 +6,12 @@
 
 namespace vantrel::reportapp::platform {
 
-std::string defaultEngine() { return "com"; }
+std::string defaultEngine() {
+    return "com";
+}
 
-std::unique_ptr<ReportApplicationFactory> makeLocalFactory(const std::string&) {
+std::unique_ptr<ReportApplicationFactory> makeLocalFactory(const std::string&,
+                                                           const ResultStoreLimits&) {
     throw std::invalid_argument("The embedded engine \"local\" is not built on Windows");
 }
 

@@ -678,6 +678,8 @@ void MainForm::applyJob(const jobfile::JobSettings& job) {
     m_carried.readerPasswordFile = job.readerPasswordFile;
     m_carried.engine = job.engine;
     m_carried.profile = job.profile;
+    m_carried.maxResultSize = job.maxResultSize;
+    m_carried.minTempFree = job.minTempFree;
     m_carried.summaryJson = job.summaryJson;
 }
 

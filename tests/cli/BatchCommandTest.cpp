@@ -166,13 +166,16 @@ TEST_F(BatchCommandTest, ARelativeTargetBecomesAFullPath) {
 TEST_F(BatchCommandTest, SettingsReachTheJob) {
     EXPECT_EQ(
         run(jobArgs({"--report", "A.rep", "--format", "PDF", "--affix", "DateTime", "--affix-after",
-                     "--logon", "FreehandSQL", "--engine", "local", "--profile", "/prof"})),
+                     "--logon", "FreehandSQL", "--engine", "local", "--profile", "/prof",
+                     "--max-result-size", "1M", "--min-temp-free", "2G"})),
         kExitOk);
     EXPECT_THAT(world.callsOf({"LogOn", "ExportPdf"}),
                 ElementsAre(ScriptedCall{"ExportPdf", {inTarget("A_2007-09-06 14-05-09.pdf")}}));
     EXPECT_THAT(outLines(), ::testing::Contains("Standalone mode"));
     EXPECT_EQ(engineAsked.engine, "local");
     EXPECT_EQ(engineAsked.profileFolder, "/prof");
+    EXPECT_EQ(engineAsked.resultStore,
+              (reportapp::ResultStoreLimits{std::uint64_t{1} << 20, std::uint64_t{2} << 30}));
 }
 
 TEST_F(BatchCommandTest, PromptsFillTheTableSilentlyAndAreApplied) {

@@ -392,6 +392,26 @@ TEST_F(BrokenFixtures, AJobFileRunsUnattendedWithAWatchdogAndASummary) {
         json, HasSubstr("\"output\": \"" + output("b good.txt") + "\", \"status\": \"exported\""));
 }
 
+// Rows that never end stop at the bound on a stored result instead of filling the disk;
+// the time limit only guards the test.
+TEST_F(BrokenFixtures, AnEndlessQueryFailsAtTheBoundOnItsStoredRows) {
+    temp.write("broken/e endless.rep",
+               "database = \"shop.sqlite\"\nquery = \"WITH RECURSIVE c(x) AS (SELECT 1 UNION "
+               "ALL SELECT x + 1 FROM c) SELECT x, printf('%0100d', x) AS padding FROM c\"\n");
+    const ChildResult result = standalone(
+        {"--report", "e endless.rep", "--max-result-size", "1M", "--report-timeout", "120"});
+    EXPECT_EQ(result.status, 1) << result.err;
+    const std::vector<std::string> lines = linesOf(result.out);
+    EXPECT_THAT(lines, ::testing::Contains("Cannot refresh report \"" + source +
+                                           "/e endless.rep\": its rows take more than 1 MiB, the "
+                                           "most a refresh may keep; raise the bound with "
+                                           "--max-result-size or the job-file key "
+                                           "\"max-result-size\""))
+        << result.out;
+    EXPECT_THAT(lines, ::testing::Contains("Error while processing " + source + "/e endless.rep"));
+    EXPECT_THAT(result.err, MatchesRegex("Exported 0 of 1 report, 1 failed, in [0-9]+ s\n"));
+}
+
 TEST_F(BrokenFixtures, AJobFileThatHoldsAPasswordIsRefused) {
     const std::string job =
         temp.write("pw.toml", "user = \"night\"\npassword = \"" + kPassword + "\"\n");
@@ -443,6 +463,7 @@ TEST_F(BrokenFixtures, BadUsageExitsWith64AndShowsTheUsage) {
         {{"--affix", "Week"}, "Week"},
         {{"--prompt", "Region"}, "Region"},
         {{"--prompt", "=North"}, "=North"},
+        {{"--min-temp-free", "12X"}, "--min-temp-free: \"12X\" is not a size"},
         {{"--source", temp.str() + "/nowhere"}, temp.str() + "/nowhere"},
         {{"--source", source, "--report", "e missing.rep"}, "e missing.rep"},
         {{"--source", source, "--password-file", temp.str() + "/no-password"},

@@ -2,12 +2,14 @@
 
 #include "TempFolder.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 namespace vantrel::cli {
 namespace {
 
 using Kind = ParseOutcome::Kind;
+using ::testing::HasSubstr;
 
 ParseOutcome parse(std::vector<std::string> args) {
     return CommandLine().parse(args);
@@ -62,6 +64,8 @@ TEST(CommandLine, DefaultsAreTheWindowsDefaults) {
     EXPECT_FALSE(o.passwordStdin);
     EXPECT_FALSE(o.readerUser || o.readerSystem || o.readerPasswordFile);
     EXPECT_TRUE(o.engine.empty());
+    EXPECT_EQ(o.resultStore.maxResultSize, std::uint64_t{16} << 30);
+    EXPECT_EQ(o.resultStore.minTempFree, std::uint64_t{1} << 30);
 }
 
 TEST(CommandLine, TakesEveryOption) {
@@ -113,6 +117,58 @@ TEST(CommandLine, TakesEveryOption) {
     EXPECT_FALSE(o.readerPasswordFile);
 }
 
+struct SizeCase {
+    const char* text;
+    std::uint64_t bytes; // 0: refused
+};
+
+const SizeCase kSizeCases[] = {
+    {"1", 1},
+    {"4096", 4096},
+    {"1K", 1024},
+    {"3k", 3 * 1024},
+    {"512M", std::uint64_t{512} << 20},
+    {"16G", std::uint64_t{16} << 30},
+    {"2t", std::uint64_t{2} << 40},
+    {"8388607T", std::uint64_t{8388607} << 40}, // the largest a job file can hold
+    {"8388608T", 0},
+    {"99999999999999999999", 0},
+    {"0", 0},
+    {"0K", 0},
+    {"", 0},
+    {"M", 0},
+    {"1.5G", 0},
+    {"1 G", 0},
+    {"1KB", 0},
+    {"1KiB", 0},
+    {"1P", 0},
+    {"-1", 0},
+    {"+1", 0},
+    {"0x10", 0},
+    {"ten", 0},
+};
+
+TEST(CommandLine, SizesTakeABinaryUnitAndRefuseZeroAndGarbageInOneLine) {
+    for (const SizeCase& c : kSizeCases) {
+        for (const std::string option : {"--max-result-size", "--min-temp-free"}) {
+            const ParseOutcome outcome = parse({option, c.text});
+            const std::string what = option + " \"" + c.text + "\"";
+            if (c.bytes == 0) {
+                EXPECT_EQ(outcome.kind, Kind::BadUsage) << what;
+                EXPECT_THAT(outcome.text, HasSubstr(option + ": \"" + c.text + "\" is not a size"))
+                    << what;
+                EXPECT_EQ(outcome.text.find('\n'), std::string::npos) << outcome.text;
+                continue;
+            }
+            ASSERT_EQ(outcome.kind, Kind::Run) << what << ": " << outcome.text;
+            const reportapp::ResultStoreLimits& limits = outcome.options.resultStore;
+            EXPECT_EQ(option == "--max-result-size" ? limits.maxResultSize : limits.minTempFree,
+                      c.bytes)
+                << what;
+        }
+    }
+}
+
 TEST(CommandLine, PromptsSplitAtTheFirstEqualsAndTickApplyPrompts) {
     const ParseOutcome outcome =
         parse({"--prompt", "Enter region:=North=East", "--prompt", "Year=", "--prompt=B=2"});
@@ -136,7 +192,8 @@ TEST(CommandLine, HelpAndVersion) {
     for (const char* option :
          {"--source", "--report", "--target", "--format", "--logon", "--user", "--password-stdin",
           "--password-file", "--cms", "--affix", "--affix-after", "--prompt", "--apply-prompts",
-          "--read-prompts", "--list-cms", "--engine", "--profile"})
+          "--read-prompts", "--list-cms", "--engine", "--profile", "--max-result-size",
+          "--min-temp-free"})
         EXPECT_NE(help.text.find(option), std::string::npos) << option;
     const ParseOutcome version = parse({"--version"});
     EXPECT_EQ(version.kind, Kind::Version);
@@ -153,13 +210,16 @@ affix = "Date"
 retries = 2
 report-timeout = 1.5
 password-file = "/etc/pw"
+max-result-size = "512M"
+min-temp-free = 2147483648
 
 [prompt]
 Region = "North"
 Year = "2007"
 )");
-    const ParseOutcome outcome = parse({"--job", job, "--format", "TXT", "--report", "B.rep",
-                                        "--prompt", "Year=2008", "--password-stdin"});
+    const ParseOutcome outcome =
+        parse({"--job", job, "--format", "TXT", "--report", "B.rep", "--prompt", "Year=2008",
+               "--password-stdin", "--min-temp-free", "3G"});
     ASSERT_EQ(outcome.kind, Kind::Run) << outcome.text;
     const CliOptions& o = outcome.options;
     EXPECT_EQ(o.source, "/in");
@@ -171,6 +231,8 @@ Year = "2007"
     EXPECT_EQ(o.reportTimeout, 1.5);
     EXPECT_TRUE(o.passwordStdin);
     EXPECT_EQ(o.passwordFile, "");
+    EXPECT_EQ(o.resultStore.maxResultSize, std::uint64_t{512} << 20);
+    EXPECT_EQ(o.resultStore.minTempFree, std::uint64_t{3} << 30);
     EXPECT_TRUE(o.applyPrompts);
     EXPECT_EQ(o.prompts,
               (std::vector<PromptPreset>{{"Region", "North"}, {"Year", "2007"}, {"Year", "2008"}}));

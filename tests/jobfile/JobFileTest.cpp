@@ -50,6 +50,8 @@ password-file = "/etc/vantrel/pw"
 report-timeout = 300
 retries = 2
 summary-json = "/data/out/summary.json"
+max-result-size = "2T"
+min-temp-free = 1048576
 
 [prompt]
 "Enter region:" = "North"
@@ -65,6 +67,8 @@ Year = "2007"
     EXPECT_EQ(s.passwordFile, "/etc/vantrel/pw");
     EXPECT_EQ(s.reportTimeout, 300.0);
     EXPECT_EQ(s.retries, 2);
+    EXPECT_EQ(s.maxResultSize, std::uint64_t{2} << 40);
+    EXPECT_EQ(s.minTempFree, std::uint64_t{1} << 20);
     ASSERT_EQ(s.prompt.size(), 2u);
     EXPECT_EQ(s.prompt[0], (std::pair<std::string, std::string>{"Enter region:", "North"}));
     EXPECT_FALSE(s.engine);
@@ -88,6 +92,15 @@ const RefusedCase kRefused[] = {
     {"reader-password = \"s3cret\"", "key \"reader-password\" would store a password"},
     {"source = \"/x\"\nsource = \"/y\"", "line 2"},
     {"format = ", "line 1, column 10"},
+    {"max-result-size = \"1.5G\"",
+     "line 1, column 19: \"max-result-size\" must be a size above 0 such as 512M or 16G (K, M, "
+     "G, T: KiB to TiB), not \"1.5G\""},
+    {"min-temp-free = \"0K\"", "\"min-temp-free\" must be a size above 0"},
+    {"min-temp-free = \"1P\"", "not \"1P\""},
+    {"max-result-size = 0", "\"max-result-size\" must be more than 0 bytes"},
+    {"min-temp-free = -5", "\"min-temp-free\" must be more than 0 bytes"},
+    {"max-result-size = 1.5", "\"max-result-size\" must be a number of bytes or a size such as "
+                              "\"16G\""},
 };
 
 TEST_F(JobFileTest, RefusesWhatAJobMayNotHoldNamingTheFileAndTheKey) {
@@ -108,6 +121,7 @@ TEST_F(JobFileTest, WritesWhatItReadsBack) {
     settings.affixAfter = false;
     settings.reportTimeout = 1.5;
     settings.retries = 1;
+    settings.maxResultSize = std::uint64_t{512} << 20;
     settings.prompt = {{"Enter region:", "North \"East\""}};
 
     JobFile::write(m_path, settings);

@@ -166,7 +166,7 @@ private slots:
         QFile partial(world.root.filePath("partial.toml"));
         QVERIFY(partial.open(QIODevice::WriteOnly));
         partial.write("format = \"TXT\"\nretries = 1\nengine = \"local\"\n"
-                      "password-file = \"/etc/vantrel/pw\"\n");
+                      "password-file = \"/etc/vantrel/pw\"\nmin-temp-free = \"2G\"\n");
         partial.close();
         QStringList expected = settingsOf(*second);
         expected.replaceInStrings("format PDF", "format TXT");
@@ -180,6 +180,7 @@ private slots:
             jobfile::JobFile::read(world.jobFiles.toSave.toStdString());
         QCOMPARE(resaved.engine, std::optional<std::string>("local"));
         QCOMPARE(resaved.passwordFile, std::optional<std::string>("/etc/vantrel/pw"));
+        QCOMPARE(resaved.minTempFree, std::optional<std::uint64_t>(std::uint64_t{2} << 30));
     }
 
     void aJobTheWindowCannotTakeShowsWhyAndChangesNothing_data() {

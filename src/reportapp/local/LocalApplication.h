@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reportapp/ReportApplication.h"
+#include "reportapp/ResultStoreLimits.h"
 #include "reportapp/local/LocalDocuments.h"
 #include "reportapp/local/LocalVariables.h"
 #include "reportapp/local/RunningQueries.h"
@@ -15,8 +16,9 @@ namespace vantrel::reportapp::local {
 class LocalApplication : public ReportApplication,
                          public std::enable_shared_from_this<LocalApplication> {
 public:
-    // `profileFolder` is what USERPROFILE shows and where the connection files lie.
-    explicit LocalApplication(std::string profileFolder);
+    // `profileFolder` is what USERPROFILE shows and where the connection files lie; every
+    // refresh of its documents keeps within `limits`.
+    explicit LocalApplication(std::string profileFolder, ResultStoreLimits limits = {});
 
     void setAppProperty5(bool) override {}
     std::shared_ptr<ReportApplication> applicationRef() override { return shared_from_this(); }

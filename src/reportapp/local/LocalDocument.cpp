@@ -24,10 +24,11 @@ std::string mentionTarget(std::string message, const AtomicFile& file) {
 
 } // namespace
 
-LocalDocument::LocalDocument(ReportFile report, std::shared_ptr<RunningQueries> running)
+LocalDocument::LocalDocument(ReportFile report, std::shared_ptr<RunningQueries> running,
+                             ResultStoreLimits limits)
     : m_report(std::move(report)),
       m_variables(std::make_shared<LocalVariables>("report \"" + m_report->name() + "\"")),
-      m_running(std::move(running)) {
+      m_running(std::move(running)), m_limits(limits) {
     for (const auto& variable : m_report->variables())
         m_variables->append(std::make_shared<LocalVariable>(variable.name, variable.value,
                                                             variable.prompt, variable.param));
@@ -64,7 +65,7 @@ void LocalDocument::refreshDocument() {
     try {
         ReportQuery query(file);
         query.bind(parameterValues());
-        auto result = std::make_unique<ResultTable>(query.columns());
+        auto result = std::make_unique<ResultTable>(query.columns(), m_limits);
         RunningQueries::Registration running(*m_running, query.connection().handle());
         try {
             result->append(query.statement(), [&] { return running.stopped(); });

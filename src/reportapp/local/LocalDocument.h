@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reportapp/ReportDocument.h"
+#include "reportapp/ResultStoreLimits.h"
 #include "reportapp/local/LocalVariables.h"
 #include "reportapp/local/ReportFile.h"
 #include "reportapp/local/ResultRows.h"
@@ -16,13 +17,14 @@ namespace vantrel::reportapp::local {
 // An open report file: its variables, and the rows of its last refresh.
 class LocalDocument : public ReportDocument {
 public:
-    LocalDocument(ReportFile report, std::shared_ptr<RunningQueries> running);
+    LocalDocument(ReportFile report, std::shared_ptr<RunningQueries> running,
+                  ResultStoreLimits limits);
 
     std::string documentName() override;
     // Releases the rows and the variables; the document can do nothing afterwards.
     void closeDocument() override;
     // Runs the query with the variables' current values bound to its parameters and keeps
-    // the rows; a failed refresh keeps no rows.
+    // the rows; a failed refresh keeps no rows, and so does one whose rows meet a bound.
     void refreshDocument() override;
     void exportPdf(const std::string& path) override;
     void exportAsExcel(std::string& path) override;
@@ -39,6 +41,7 @@ private:
     std::optional<ReportFile> m_report; // empty once closed
     std::shared_ptr<LocalVariables> m_variables;
     std::shared_ptr<RunningQueries> m_running;
+    ResultStoreLimits m_limits;
     std::unique_ptr<ResultTable> m_result; // none before the first refresh
 };
 
