@@ -320,7 +320,7 @@ TEST_F(BrokenFixtures, EachBrokenReportFailsWithItsCauseAndTheOthersGoOn) {
         expected.push_back(line);
     expected.insert(expected.end(),
                     {"Cannot export report \"" + source + "/b no database.rep\" to \"" +
-                         noDatabase + "\": the database \"" + source +
+                         noDatabase + "\": its last refresh failed: the database \"" + source +
                          "/gone.sqlite\" does not exist",
                      "Error while processing " + source + "/b no database.rep"});
     const std::string sqlError = output("c sql error.txt");
@@ -328,7 +328,7 @@ TEST_F(BrokenFixtures, EachBrokenReportFailsWithItsCauseAndTheOthersGoOn) {
         expected.push_back(line);
     expected.insert(expected.end(),
                     {"Cannot export report \"" + source + "/c sql error.rep\" to \"" + sqlError +
-                         "\": no such table: nowhere",
+                         "\": its last refresh failed: no such table: nowhere",
                      "Error while processing " + source + "/c sql error.rep"});
     for (const auto& line : exportedLines("d good.rep", output("d good.txt")))
         expected.push_back(line);

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace vantrel::reportapp::local {
 
@@ -22,8 +23,10 @@ public:
     // Releases the rows and the variables; the document can do nothing afterwards.
     void closeDocument() override;
     // Runs the query with the variables' current values bound to its parameters and keeps
-    // the rows; a failed refresh keeps no rows.
+    // the rows; a failed refresh keeps no rows, only its reason.
     void refreshDocument() override;
+    // Each export writes nothing and throws when the document has no rows of a successful
+    // last refresh, or when the application is interrupted before the file is in place.
     void exportPdf(const std::string& path) override;
     void exportAsExcel(std::string& path) override;
     void exportAsRtf(std::string& path) override;
@@ -33,13 +36,15 @@ public:
 private:
     const ReportFile& report() const;
     std::map<std::string, std::string> parameterValues() const;
-    // Writes the export through a temporary file beside the target.
+    // Writes the export through a temporary file beside the target, renamed into place
+    // unless the application is interrupted first.
     void exportWith(DocumentExporter& exporter, const std::string& target);
 
     std::optional<ReportFile> m_report; // empty once closed
     std::shared_ptr<LocalVariables> m_variables;
     std::shared_ptr<RunningQueries> m_running;
-    std::unique_ptr<ResultTable> m_result; // none before the first refresh
+    std::unique_ptr<ResultTable> m_result;       // none unless the last refresh succeeded
+    std::optional<std::string> m_refreshFailure; // why the last refresh failed
 };
 
 } // namespace vantrel::reportapp::local

@@ -8,6 +8,7 @@ RunningQueries::Registration::Registration(RunningQueries& owner, sqlite3* db)
     : m_owner(owner), m_entry(std::make_shared<Entry>()) {
     m_entry->db = db;
     std::lock_guard lock(m_owner.m_mutex);
+    m_entry->stopped = m_owner.m_stopped;
     m_owner.m_entries.push_back(m_entry);
 }
 
@@ -17,11 +18,21 @@ RunningQueries::Registration::~Registration() {
     entries.erase(std::remove(entries.begin(), entries.end(), m_entry), entries.end());
 }
 
+bool RunningQueries::Registration::commitUnlessStopped(const std::function<void()>& commit) {
+    std::lock_guard lock(m_owner.m_mutex);
+    if (m_entry->stopped)
+        return false;
+    commit();
+    return true;
+}
+
 void RunningQueries::interruptAll() {
     std::lock_guard lock(m_mutex);
+    m_stopped = true;
     for (const auto& entry : m_entries) {
         entry->stopped = true;
-        sqlite3_interrupt(entry->db);
+        if (entry->db)
+            sqlite3_interrupt(entry->db);
     }
 }
 
