@@ -5,11 +5,16 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <thread>
 
 // vantrel-batch as a scheduler runs it: a child process with a fixed environment, on the
 // example reports and on small broken fixtures, its exported files read back by tools
@@ -390,6 +395,45 @@ TEST_F(BrokenFixtures, AJobFileRunsUnattendedWithAWatchdogAndASummary) {
     EXPECT_THAT(json, HasSubstr("\"error\": \"Timed out after 1 s while refreshing\""));
     EXPECT_THAT(
         json, HasSubstr("\"output\": \"" + output("b good.txt") + "\", \"status\": \"exported\""));
+}
+
+std::vector<std::string> namesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A long PDF export given up on: it is interrupted, the older output stays, and neither the
+// output nor a temporary file turns up, then or later. Temporary files that an ended
+// process left are removed at the start, those of a running process stay.
+TEST_F(BrokenFixtures, ATimedOutExportLeavesTheOlderOutputAndNoTemporaryFile) {
+    temp.write("broken/long.rep",
+               "database = \"shop.sqlite\"\nquery = \"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+               "SELECT i + 1 FROM n WHERE i < 300000) SELECT i AS Id, 'Row ' || i AS Name FROM "
+               "n\"\n");
+    temp.write("out/long.pdf", "older output");
+    // No process has an id past the 2^22 a Linux system gives out.
+    temp.write("out/.vantrel-4194305-0.tmp", "left by an ended process");
+    const std::string running = ".vantrel-" + std::to_string(getpid()) + "-0.tmp";
+    temp.write("out/" + running, "still written");
+
+    const ChildResult result =
+        batch({"--profile", home, "--source", source, "--target", target, "--logon", "FreehandSQL",
+               "--report", "long.rep", "--format", "PDF", "--report-timeout", "1"});
+
+    EXPECT_EQ(result.status, 1) << result.err;
+    const std::vector<std::string> body = jobBody(result, kStandalone);
+    EXPECT_THAT(body, ::testing::Contains("Timed out after 1 s while exporting")) << result.out;
+    const std::vector<std::string> left{running, "long.pdf"};
+    EXPECT_EQ(namesIn(target), left);
+    // Compared whole without printing a replaced PDF on a failure.
+    EXPECT_TRUE(readFile(output("long.pdf")) == "older output");
+    // Nothing of the given-up export may land after the job has ended either.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_EQ(namesIn(target), left);
+    EXPECT_TRUE(readFile(output("long.pdf")) == "older output");
 }
 
 TEST_F(BrokenFixtures, AJobFileThatHoldsAPasswordIsRefused) {

@@ -335,10 +335,11 @@ TEST_F(LocalDocumentTest, ARunningRefreshCanBeInterruptedFromAnotherThread) {
     EXPECT_THAT(description, HasSubstr("the refresh was interrupted"));
 }
 
-// Interrupting an application ends its work for good, as ending its process would.
-TEST_F(LocalDocumentTest, AfterAnInterruptNoExportPutsAFileInPlaceAndNoRefreshRuns) {
+// An interrupt ends the work of the documents open at the time for good, as ending the
+// application's process would; a document opened afterwards works.
+TEST_F(LocalDocumentTest, AfterAnInterruptTheDocumentsOpenThenNeitherExportNorRefresh) {
     salesDatabase();
-    report("Region.rep", "SELECT product FROM sales");
+    report("Region.rep", "SELECT product FROM sales WHERE region = 'South'");
     write("out/Region.txt", "old");
     auto app = application();
     auto document = app->applicationDocuments()->openDocument(at("Region.rep"));
@@ -351,6 +352,11 @@ TEST_F(LocalDocumentTest, AfterAnInterruptNoExportPutsAFileInPlaceAndNoRefreshRu
                 HasSubstr("\": the refresh was interrupted"));
     EXPECT_EQ(read("out/Region.txt"), "old");
     EXPECT_THAT(filesIn("out"), ElementsAre("Region.txt"));
+
+    auto later = app->applicationDocuments()->openDocument(at("Region.rep"));
+    later->refreshDocument();
+    later->exportAsText(target);
+    EXPECT_EQ(read("out/Region.txt"), "product\r\nWidget\r\n");
 }
 
 TEST_F(LocalDocumentTest, AnExportInterruptedWhileItRunsLeavesTheOlderFileAndNoTemporaryFile) {

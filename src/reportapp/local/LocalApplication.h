@@ -27,10 +27,10 @@ public:
     std::shared_ptr<VariableCollection> applicationVariables() override { return m_variables; }
     void appMethod25() override {}
 
-    // Ends the work of this application's documents, as ending the desktop application's
-    // process would: every running refresh and export stops and fails with a ReportError,
-    // and so does every later one. An interrupted export never puts its file in place.
-    // Safe from any thread.
+    // Ends the work of the documents open now, as ending the desktop application's process
+    // would: every running refresh and export stops, and it and every later one of those
+    // documents fails with a ReportError. An interrupted export never puts its file in
+    // place. Documents opened afterwards work as before. Safe from any thread.
     void interrupt() override { m_running->interruptAll(); }
 
     // The folder of the connection files under a profile folder.

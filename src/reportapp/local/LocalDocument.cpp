@@ -49,7 +49,7 @@ private:
 LocalDocument::LocalDocument(ReportFile report, std::shared_ptr<RunningQueries> running)
     : m_report(std::move(report)),
       m_variables(std::make_shared<LocalVariables>("report \"" + m_report->name() + "\"")),
-      m_running(std::move(running)) {
+      m_running(std::move(running)), m_openedAt(m_running->interrupts()) {
     for (const auto& variable : m_report->variables())
         m_variables->append(std::make_shared<LocalVariable>(variable.name, variable.value,
                                                             variable.prompt, variable.param));
@@ -89,7 +89,7 @@ void LocalDocument::refreshDocument() {
         ReportQuery query(file);
         query.bind(parameterValues());
         auto result = std::make_unique<ResultTable>(query.columns());
-        RunningQueries::Registration running(*m_running, query.connection().handle());
+        RunningQueries::Registration running(*m_running, m_openedAt, query.connection().handle());
         try {
             if (running.stopped())
                 throw std::runtime_error("the refresh was interrupted");
@@ -119,7 +119,7 @@ void LocalDocument::exportWith(DocumentExporter& exporter, const std::string& ta
         throw refused(m_refreshFailure ? "its last refresh failed: " + *m_refreshFailure
                                        : "it has not been refreshed");
 
-    RunningQueries::Registration running(*m_running, nullptr);
+    RunningQueries::Registration running(*m_running, m_openedAt, nullptr);
     if (running.stopped())
         throw refused("the export was interrupted");
     const StoppableRows rows(*m_result, running);

@@ -7,6 +7,7 @@
 #include "reportapp/local/ResultTable.h"
 #include "reportapp/local/RunningQueries.h"
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -27,6 +28,7 @@ public:
     void refreshDocument() override;
     // Each export writes nothing and throws when the document has no rows of a successful
     // last refresh, or when the application is interrupted before the file is in place.
+    // After an interrupt, a document open at the time refreshes and exports no more.
     void exportPdf(const std::string& path) override;
     void exportAsExcel(std::string& path) override;
     void exportAsRtf(std::string& path) override;
@@ -43,6 +45,7 @@ private:
     std::optional<ReportFile> m_report; // empty once closed
     std::shared_ptr<LocalVariables> m_variables;
     std::shared_ptr<RunningQueries> m_running;
+    std::uint64_t m_openedAt; // the application's interrupts before the document opened
     std::unique_ptr<ResultTable> m_result;       // none unless the last refresh succeeded
     std::optional<std::string> m_refreshFailure; // why the last refresh failed
 };

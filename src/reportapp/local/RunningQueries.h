@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -11,8 +12,8 @@
 namespace vantrel::reportapp::local {
 
 // The refreshes and exports running in one application's documents, so another thread can
-// stop them. Stopping is for good: what registers afterwards is stopped from its start, as
-// work sent to an ended application would fail.
+// stop them. A stop holds for good for the documents open at that moment, as for those of
+// an ended application; documents opened afterwards work as before.
 class RunningQueries {
 public:
     struct Entry {
@@ -21,10 +22,10 @@ public:
     };
 
     // Registers running work for the life of the returned object, which must end before
-    // the connection closes.
+    // the connection closes. `openedAt` is interrupts() when the work's document opened.
     class Registration {
     public:
-        Registration(RunningQueries& owner, sqlite3* db);
+        Registration(RunningQueries& owner, std::uint64_t openedAt, sqlite3* db);
         ~Registration();
         Registration(const Registration&) = delete;
         Registration& operator=(const Registration&) = delete;
@@ -40,14 +41,16 @@ public:
         std::shared_ptr<Entry> m_entry;
     };
 
-    // Stops every registered refresh and export, and every one registered later; each then
-    // fails as stopped. Safe from any thread.
+    // Stops every registered refresh and export, and all later work of the documents open
+    // now; each then fails as stopped. Safe from any thread.
     void interruptAll();
+    // How many times interruptAll has run.
+    std::uint64_t interrupts();
 
 private:
     std::mutex m_mutex;
     std::vector<std::shared_ptr<Entry>> m_entries;
-    bool m_stopped = false;
+    std::uint64_t m_interrupts = 0;
 };
 
 } // namespace vantrel::reportapp::local
