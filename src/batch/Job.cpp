@@ -4,6 +4,7 @@
 #include "batch/GeneralDateText.h"
 #include "env/KillProcess.h"
 #include "env/PathJoin.h"
+#include "env/StaleOutputs.h"
 #include "logon/BO_Login.h"
 #include "reportapp/ReportError.h"
 
@@ -69,6 +70,10 @@ JobOutcome Job::StartBO() {
     m_context.outputs = std::make_shared<WrittenOutputs>();
     if (!startApplication())
         return JobOutcome::CouldNotRun;
+
+    // Temporary files that exports of ended processes left in the target would stay for good.
+    ignoringFailure(
+        [&] { env::removeStaleOutputs(m_context.settings.targetFolder(), m_processes); });
 
     bool loopBroke = false;
     try {

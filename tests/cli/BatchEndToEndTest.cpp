@@ -5,11 +5,16 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <thread>
 
 // vantrel-batch as a scheduler runs it: a child process with a fixed environment, on the
 // example reports and on small broken fixtures, its exported files read back by tools
@@ -320,7 +325,7 @@ TEST_F(BrokenFixtures, EachBrokenReportFailsWithItsCauseAndTheOthersGoOn) {
         expected.push_back(line);
     expected.insert(expected.end(),
                     {"Cannot export report \"" + source + "/b no database.rep\" to \"" +
-                         noDatabase + "\": the database \"" + source +
+                         noDatabase + "\": its last refresh failed: the database \"" + source +
                          "/gone.sqlite\" does not exist",
                      "Error while processing " + source + "/b no database.rep"});
     const std::string sqlError = output("c sql error.txt");
@@ -328,7 +333,7 @@ TEST_F(BrokenFixtures, EachBrokenReportFailsWithItsCauseAndTheOthersGoOn) {
         expected.push_back(line);
     expected.insert(expected.end(),
                     {"Cannot export report \"" + source + "/c sql error.rep\" to \"" + sqlError +
-                         "\": no such table: nowhere",
+                         "\": its last refresh failed: no such table: nowhere",
                      "Error while processing " + source + "/c sql error.rep"});
     for (const auto& line : exportedLines("d good.rep", output("d good.txt")))
         expected.push_back(line);
@@ -410,6 +415,45 @@ TEST_F(BrokenFixtures, AnEndlessQueryFailsAtTheBoundOnItsStoredRows) {
         << result.out;
     EXPECT_THAT(lines, ::testing::Contains("Error while processing " + source + "/e endless.rep"));
     EXPECT_THAT(result.err, MatchesRegex("Exported 0 of 1 report, 1 failed, in [0-9]+ s\n"));
+}
+
+std::vector<std::string> namesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A long PDF export given up on: it is interrupted, the older output stays, and neither the
+// output nor a temporary file turns up, then or later. Temporary files that an ended
+// process left are removed at the start, those of a running process stay.
+TEST_F(BrokenFixtures, ATimedOutExportLeavesTheOlderOutputAndNoTemporaryFile) {
+    temp.write("broken/long.rep",
+               "database = \"shop.sqlite\"\nquery = \"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+               "SELECT i + 1 FROM n WHERE i < 300000) SELECT i AS Id, 'Row ' || i AS Name FROM "
+               "n\"\n");
+    temp.write("out/long.pdf", "older output");
+    // No process has an id past the 2^22 a Linux system gives out.
+    temp.write("out/.vantrel-4194305-0.tmp", "left by an ended process");
+    const std::string running = ".vantrel-" + std::to_string(getpid()) + "-0.tmp";
+    temp.write("out/" + running, "still written");
+
+    const ChildResult result =
+        batch({"--profile", home, "--source", source, "--target", target, "--logon", "FreehandSQL",
+               "--report", "long.rep", "--format", "PDF", "--report-timeout", "1"});
+
+    EXPECT_EQ(result.status, 1) << result.err;
+    const std::vector<std::string> body = jobBody(result, kStandalone);
+    EXPECT_THAT(body, ::testing::Contains("Timed out after 1 s while exporting")) << result.out;
+    const std::vector<std::string> left{running, "long.pdf"};
+    EXPECT_EQ(namesIn(target), left);
+    // Compared whole without printing a replaced PDF on a failure.
+    EXPECT_TRUE(readFile(output("long.pdf")) == "older output");
+    // Nothing of the given-up export may land after the job has ended either.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_EQ(namesIn(target), left);
+    EXPECT_TRUE(readFile(output("long.pdf")) == "older output");
 }
 
 TEST_F(BrokenFixtures, AJobFileThatHoldsAPasswordIsRefused) {

@@ -29,11 +29,11 @@ public:
     std::shared_ptr<VariableCollection> applicationVariables() override { return m_variables; }
     void appMethod25() override {}
 
-    // Stops every refresh running in this application's documents; safe from any thread.
-    // Each stopped refresh fails with a ReportError.
-    void interruptRefreshes() { m_running->interruptAll(); }
-    // The watchdog's way to end a hung refresh.
-    void interrupt() override { interruptRefreshes(); }
+    // Ends the work of the documents open now, as ending the desktop application's process
+    // would: every running refresh and export stops, and it and every later one of those
+    // documents fails with a ReportError. An interrupted export never puts its file in
+    // place. Documents opened afterwards work as before. Safe from any thread.
+    void interrupt() override { m_running->interruptAll(); }
 
     // The folder of the connection files under a profile folder.
     static std::string connectionFolder(const std::string& profileFolder);
