@@ -1,5 +1,8 @@
 #include "jobfile/JobFile.h"
 
+#include "toml/TomlBounds.h"
+#include "toml/TomlFile.h"
+
 #include <toml++/toml.h>
 
 #include <algorithm>
@@ -166,17 +169,27 @@ std::filesystem::path fsPath(const std::string& path) {
 } // namespace
 
 JobSettings JobFile::read(const std::string& path) {
-    std::ifstream in(fsPath(path), std::ios::binary);
-    if (!in)
-        throw JobFileError("Cannot open job file \"" + path +
-                           "\": it does not exist or cannot "
-                           "be read");
-    std::stringstream content;
-    content << in.rdbuf();
+    std::string text;
+    try {
+        text = tomltext::TomlFile::read(path);
+    } catch (const tomltext::TomlReadError& error) {
+        const bool unreadable = error.cause() == tomltext::TomlReadError::Cause::Unreadable;
+        throw JobFileError("Cannot open job file \"" + path + "\": " +
+                           (unreadable ? "it does not exist or cannot be read" : error.what()));
+    }
+    return fromText(path, text);
+}
 
+JobSettings JobFile::fromText(const std::string& path, std::string_view text) {
+    if (const auto breach = tomltext::TomlBounds::check(text)) {
+        toml::source_region place;
+        place.begin = {static_cast<toml::source_index>(breach->line),
+                       static_cast<toml::source_index>(breach->column)};
+        throw JobFileError(where(path, place) + ": " + breach->what);
+    }
     toml::table table;
     try {
-        table = toml::parse(content.str(), path);
+        table = toml::parse(text, path);
     } catch (const toml::parse_error& error) {
         throw JobFileError(where(path, error.source()) + ": " + std::string(error.description()));
     }

@@ -1,15 +1,13 @@
 #include "reportapp/local/ReportFile.h"
 
 #include "reportapp/ReportError.h"
+#include "toml/TomlBounds.h"
+#include "toml/TomlFile.h"
 
 #include <toml++/toml.h>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <map>
-#include <memory>
 #include <set>
 
 namespace vantrel::reportapp::local {
@@ -20,6 +18,9 @@ class Problem {
 public:
     Problem(std::string what, const toml::source_region& where = {})
         : m_what(std::move(what)), m_line(where.begin.line), m_column(where.begin.column) {}
+    explicit Problem(const tomltext::TomlBoundsBreach& breach)
+        : m_what(breach.what), m_line(static_cast<toml::source_index>(breach.line)),
+          m_column(static_cast<toml::source_index>(breach.column)) {}
 
     std::string describe() const {
         if (m_line == 0)
@@ -34,23 +35,9 @@ private:
     toml::source_index m_column;
 };
 
-std::string readWhole(const std::string& path) {
-    if (std::filesystem::is_directory(path))
-        throw Problem("it is a folder");
-    struct Close {
-        void operator()(std::FILE* file) const { std::fclose(file); }
-    };
-    std::unique_ptr<std::FILE, Close> file(std::fopen(path.c_str(), "rb"));
-    if (!file)
-        throw Problem(std::strerror(errno));
-    std::string text;
-    char buffer[8192];
-    std::size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0)
-        text.append(buffer, got);
-    if (std::ferror(file.get()))
-        throw Problem(std::strerror(errno));
-    return text;
+ReportError refused(const std::string& path, const Problem& problem) {
+    return ReportError(kErrorGeneral,
+                       "Cannot open report file \"" + path + "\": " + problem.describe());
 }
 
 const char* typeName(toml::node_type type) {
@@ -146,10 +133,21 @@ ReportFileVariable readVariable(const toml::table& table) {
 } // namespace
 
 ReportFile ReportFile::load(const std::string& path) {
+    std::string text;
+    try {
+        text = tomltext::TomlFile::read(path);
+    } catch (const tomltext::TomlReadError& error) {
+        throw refused(path, Problem(error.what()));
+    }
+    return fromText(path, text);
+}
+
+ReportFile ReportFile::fromText(const std::string& path, std::string_view text) {
     ReportFile report;
     report.m_path = path;
     try {
-        const std::string text = readWhole(path);
+        if (const auto breach = tomltext::TomlBounds::check(text))
+            throw Problem(*breach);
         toml::table root;
         try {
             root = toml::parse(text, path);
@@ -197,8 +195,7 @@ ReportFile ReportFile::load(const std::string& path) {
             }
         }
     } catch (const Problem& problem) {
-        throw ReportError(kErrorGeneral,
-                          "Cannot open report file \"" + path + "\": " + problem.describe());
+        throw refused(path, problem);
     }
     return report;
 }
