@@ -1,5 +1,6 @@
 #include "jobfile/JobFile.h"
 
+#include "jobfile/ReportTimeout.h"
 #include "toml/TomlBounds.h"
 #include "toml/TomlFile.h"
 
@@ -143,10 +144,9 @@ private:
     }
     void seconds(const std::string& key, const toml::node& node) {
         const auto value = node.value<double>(); // an integer is fine too
-        if (!value || !(node.is_integer() || node.is_floating_point()))
-            wrongType(key, node, "a number of seconds");
-        if (*value <= 0)
-            fail(node, "\"" + key + "\" must be more than 0 seconds");
+        if (!value || !(node.is_integer() || node.is_floating_point()) ||
+            !ReportTimeout::admits(*value))
+            fail(node, "\"" + key + "\" " + ReportTimeout::rangeText());
         m_out.reportTimeout = *value;
     }
     void count(const std::string& key, const toml::node& node) {

@@ -447,6 +447,12 @@ TEST_F(BrokenFixtures, BadUsageExitsWith64AndShowsTheUsage) {
         {{"--source", source, "--report", "e missing.rep"}, "e missing.rep"},
         {{"--source", source, "--password-file", temp.str() + "/no-password"},
          temp.str() + "/no-password"},
+        {{"--source", source, "--password-file", source},
+         "Cannot read the password file \"" + source + "\": it is a folder"},
+        {{"--job", source}, "Cannot open job file \"" + source + "\": it is a folder"},
+        {{"--source", source, "--report-timeout", "nan"},
+         "--report-timeout: must be a number of seconds from 0.001 to 604800"},
+        {{"--source", source, "--report-timeout", "1e300"}, "from 0.001 to 604800"},
     };
     for (const UsageCase& c : cases) {
         const ChildResult result = batch(c.args);
