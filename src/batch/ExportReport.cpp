@@ -2,10 +2,10 @@
 
 #include "batch/FinalName.h"
 #include "env/PathJoin.h"
+#include "log/ShownText.h"
 #include "prompts/SetPrompts.h"
 #include "reportapp/ReportError.h"
 
-#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -75,39 +75,17 @@ ReportDocument& held(const std::shared_ptr<ReportDocument>& document) {
     return *document;
 }
 
-bool isControl(char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return byte < 0x20 || byte == 0x7F;
-}
-
-// The name with each control character written as \xNN, so a log line shows it whole.
-std::string visible(const std::string& name) {
-    static const char kHex[] = "0123456789ABCDEF";
-    std::string shown;
-    for (const char c : name) {
-        if (!isControl(c)) {
-            shown.push_back(c);
-            continue;
-        }
-        const auto byte = static_cast<unsigned char>(c);
-        shown += "\\x";
-        shown.push_back(kHex[byte >> 4]);
-        shown.push_back(kHex[byte & 0xF]);
-    }
-    return shown;
-}
-
 // A name that would not stay one file in the target folder, or whose path a file system
 // would cut (a NUL) or refuse, is never handed to the export.
 void requirePlainName(const std::string& name) {
     const char* problem = nullptr;
     if (name.find_first_of("\\/") != std::string::npos)
         problem = "holds a path separator; it must lie in the target folder";
-    else if (std::any_of(name.begin(), name.end(), isControl))
+    else if (log::holdsControl(name))
         problem = "holds a control character, which no output file name may hold";
     if (problem)
         throw ReportError(reportapp::kErrorGeneral,
-                          "The output file name \"" + visible(name) + "\" " + problem);
+                          "The output file name " + log::quotedText(name) + " " + problem);
 }
 
 // Keeps a later report of the job from replacing an output that an earlier one wrote.

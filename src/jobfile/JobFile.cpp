@@ -1,6 +1,7 @@
 #include "jobfile/JobFile.h"
 
 #include "jobfile/ReportTimeout.h"
+#include "log/ShownText.h"
 #include "toml/TomlBounds.h"
 #include "toml/TomlFile.h"
 
@@ -18,7 +19,7 @@ namespace {
 
 // Names the file and, when the node knows it, where in the file.
 std::string where(const std::string& path, const toml::source_region& source) {
-    std::string text = "Cannot use job file \"" + path + "\"";
+    std::string text = "Cannot use job file " + log::quotedText(path);
     if (source.begin.line > 0)
         text += ": line " + std::to_string(source.begin.line) + ", column " +
                 std::to_string(source.begin.column);
@@ -32,8 +33,8 @@ public:
     void readKey(const std::string& key, const toml::node& node) {
         if (key.find("password") != std::string::npos && key != "password-file" &&
             key != "password-stdin" && key != "reader-password-file")
-            fail(node, "key \"" + key +
-                           "\" would store a password; a job file never holds one: give it "
+            fail(node, "key " + log::quotedText(key) +
+                           " would store a password; a job file never holds one: give it "
                            "with --password-stdin, --password-file or the credential store");
         static const std::map<std::string,
                               std::function<void(Reader&, const std::string&, const toml::node&)>>
@@ -82,7 +83,7 @@ public:
             };
         const auto found = kKeys.find(key);
         if (found == kKeys.end())
-            fail(node, "unknown key \"" + key + "\"");
+            fail(node, "unknown key " + log::quotedText(key));
         found->second(*this, key, node);
     }
 
@@ -105,7 +106,8 @@ private:
             std::string list;
             for (const auto& entry : allowed)
                 list += (list.empty() ? "" : ", ") + entry;
-            fail(node, "\"" + key + "\" must be one of " + list + ", not \"" + *value + "\"");
+            fail(node,
+                 "\"" + key + "\" must be one of " + list + ", not " + log::quotedText(*value));
         }
         out = *value;
     }
@@ -136,9 +138,13 @@ private:
         for (const auto& [name, value] : *table) {
             const auto text = value.value_exact<std::string>();
             if (!text)
-                fail(value, "prompt \"" + std::string(name.str()) + "\" must have a string value");
+                fail(value, "prompt " + log::quotedText(name.str()) + " must have a string value");
             if (name.str().empty())
                 fail(value, "a prompt name must not be empty");
+            // A prompt's name reaches the log and the windows, where it must show as it is.
+            if (log::holdsControl(name.str()))
+                fail(value, "the prompt name " + log::quotedText(name.str()) +
+                                " holds a control character");
             m_out.prompt.emplace_back(std::string(name.str()), *text);
         }
     }
@@ -174,7 +180,7 @@ JobSettings JobFile::read(const std::string& path) {
         text = tomltext::TomlFile::read(path);
     } catch (const tomltext::TomlReadError& error) {
         const bool unreadable = error.cause() == tomltext::TomlReadError::Cause::Unreadable;
-        throw JobFileError("Cannot open job file \"" + path + "\": " +
+        throw JobFileError("Cannot open job file " + log::quotedText(path) + ": " +
                            (unreadable ? "it does not exist or cannot be read" : error.what()));
     }
     return fromText(path, text);
@@ -191,7 +197,8 @@ JobSettings JobFile::fromText(const std::string& path, std::string_view text) {
     try {
         table = toml::parse(text, path);
     } catch (const toml::parse_error& error) {
-        throw JobFileError(where(path, error.source()) + ": " + std::string(error.description()));
+        throw JobFileError(where(path, error.source()) + ": " +
+                           log::shownText(error.description()));
     }
     JobSettings settings;
     Reader reader(path, settings);

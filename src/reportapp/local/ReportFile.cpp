@@ -1,5 +1,6 @@
 #include "reportapp/local/ReportFile.h"
 
+#include "log/ShownText.h"
 #include "reportapp/ReportError.h"
 #include "toml/TomlBounds.h"
 #include "toml/TomlFile.h"
@@ -36,8 +37,8 @@ private:
 };
 
 ReportError refused(const std::string& path, const Problem& problem) {
-    return ReportError(kErrorGeneral,
-                       "Cannot open report file \"" + path + "\": " + problem.describe());
+    return ReportError(kErrorGeneral, "Cannot open report file " + log::quotedText(path) + ": " +
+                                          problem.describe());
 }
 
 const char* typeName(toml::node_type type) {
@@ -88,7 +89,7 @@ void rejectUnknownKeys(const toml::table& table, const std::set<std::string>& kn
                        const std::string& what) {
     for (auto&& [key, node] : table) {
         if (!known.count(std::string(key.str())))
-            throw Problem("unknown " + what + " \"" + std::string(key.str()) + "\"", key.source());
+            throw Problem("unknown " + what + " " + log::quotedText(key.str()), key.source());
     }
 }
 
@@ -120,12 +121,17 @@ ReportFileVariable readVariable(const toml::table& table) {
     variable.name = required<std::string>(table, "name", "a string", where);
     if (variable.name.empty())
         throw Problem("a variable's \"name\" must not be empty", table.get("name")->source());
+    // A prompt's name reaches the log and the windows, where it must show as it is.
+    if (log::holdsControl(variable.name))
+        throw Problem("the variable name " + log::quotedText(variable.name) +
+                          " holds a control character",
+                      table.get("name")->source());
     variable.value = required<std::string>(table, "value", "a string", where);
     variable.prompt = required<bool>(table, "prompt", "a boolean (true or false)", where);
     variable.param = field<std::string>(table, "param", "a string", where).value_or(variable.name);
     if (!isIdentifier(variable.param))
-        throw Problem("the variable \"" + variable.name + "\" needs a \"param\": \"" +
-                          variable.param + "\" is no SQL parameter name",
+        throw Problem("the variable " + log::quotedText(variable.name) + " needs a \"param\": " +
+                          log::quotedText(variable.param) + " is no SQL parameter name",
                       table.source());
     return variable;
 }
@@ -152,7 +158,7 @@ ReportFile ReportFile::fromText(const std::string& path, std::string_view text) 
         try {
             root = toml::parse(text, path);
         } catch (const toml::parse_error& error) {
-            throw Problem(parserMessage(error.description()), error.source());
+            throw Problem(log::shownText(parserMessage(error.description())), error.source());
         }
         rejectUnknownKeys(root, {"name", "database", "query", "title", "variables"}, "key");
 
@@ -184,12 +190,13 @@ ReportFile ReportFile::fromText(const std::string& path, std::string_view text) 
                                   entry.source());
                 ReportFileVariable variable = readVariable(*table);
                 if (!names.insert(variable.name).second)
-                    throw Problem("the variable \"" + variable.name + "\" is defined twice",
+                    throw Problem("the variable " + log::quotedText(variable.name) +
+                                      " is defined twice",
                                   table->get("name")->source());
                 if (auto bound = params.emplace(variable.param, variable.name); !bound.second)
-                    throw Problem("the variables \"" + bound.first->second + "\" and \"" +
-                                      variable.name + "\" both bind the parameter \"" +
-                                      variable.param + "\"",
+                    throw Problem("the variables " + log::quotedText(bound.first->second) +
+                                      " and " + log::quotedText(variable.name) +
+                                      " both bind the parameter " + log::quotedText(variable.param),
                                   table->source());
                 report.m_variables.push_back(std::move(variable));
             }
