@@ -2,11 +2,10 @@
 
 #include "batch/FinalName.h"
 #include "env/PathJoin.h"
+#include "log/ShownText.h"
 #include "prompts/SetPrompts.h"
 #include "reportapp/ReportError.h"
-#include "reportapp/VisibleText.h"
 
-#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -82,12 +81,11 @@ void requirePlainName(const std::string& name) {
     const char* problem = nullptr;
     if (name.find_first_of("\\/") != std::string::npos)
         problem = "holds a path separator; it must lie in the target folder";
-    else if (std::any_of(name.begin(), name.end(), reportapp::isControlCharacter))
+    else if (log::holdsControl(name))
         problem = "holds a control character, which no output file name may hold";
     if (problem)
-        throw ReportError(reportapp::kErrorGeneral, "The output file name \"" +
-                                                        reportapp::visibleText(name) + "\" " +
-                                                        problem);
+        throw ReportError(reportapp::kErrorGeneral,
+                          "The output file name " + log::quotedText(name) + " " + problem);
 }
 
 // Keeps a later report of the job from replacing an output that an earlier one wrote.

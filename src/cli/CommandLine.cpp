@@ -1,6 +1,7 @@
 #include "cli/CommandLine.h"
 
 #include "jobfile/JobFile.h"
+#include "jobfile/ReportTimeout.h"
 #include "reportapp/ByteSize.h"
 
 #include <CLI/CLI.hpp>
@@ -51,6 +52,20 @@ CLI::Validator oneOf(std::vector<std::string> texts) {
     CLI::Validator check = CLI::IsMember(std::move(texts));
     check.description("");
     return check;
+}
+
+// A finite number of seconds in the watchdog's range; NaN and the infinities pass
+// CLI::Range, and a value under a millisecond would turn the watchdog off.
+CLI::Validator reportTimeout() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            double seconds = 0;
+            if (!CLI::detail::lexical_cast(text, seconds) ||
+                !jobfile::ReportTimeout::admits(seconds))
+                return jobfile::ReportTimeout::rangeText();
+            return {};
+        },
+        "");
 }
 
 } // namespace
@@ -142,7 +157,7 @@ CommandLine::CommandLine()
                    "Fail a report not done in this time, restart the report application and "
                    "go on")
         ->type_name("SECONDS")
-        ->check(CLI::PositiveNumber.description(""));
+        ->check(reportTimeout());
     app.add_option("--retries", o.retries,
                    "Run a failed report again up to N times, after restarting the report "
                    "application")

@@ -1,6 +1,10 @@
 #include "jobfile/JobFile.h"
 
+#include "jobfile/ReportTimeout.h"
+#include "log/ShownText.h"
 #include "reportapp/ByteSize.h"
+#include "toml/TomlBounds.h"
+#include "toml/TomlFile.h"
 
 #include <toml++/toml.h>
 
@@ -17,7 +21,7 @@ namespace {
 
 // Names the file and, when the node knows it, where in the file.
 std::string where(const std::string& path, const toml::source_region& source) {
-    std::string text = "Cannot use job file \"" + path + "\"";
+    std::string text = "Cannot use job file " + log::quotedText(path);
     if (source.begin.line > 0)
         text += ": line " + std::to_string(source.begin.line) + ", column " +
                 std::to_string(source.begin.column);
@@ -31,8 +35,8 @@ public:
     void readKey(const std::string& key, const toml::node& node) {
         if (key.find("password") != std::string::npos && key != "password-file" &&
             key != "password-stdin" && key != "reader-password-file")
-            fail(node, "key \"" + key +
-                           "\" would store a password; a job file never holds one: give it "
+            fail(node, "key " + log::quotedText(key) +
+                           " would store a password; a job file never holds one: give it "
                            "with --password-stdin, --password-file or the credential store");
         static const std::map<std::string,
                               std::function<void(Reader&, const std::string&, const toml::node&)>>
@@ -85,7 +89,7 @@ public:
             };
         const auto found = kKeys.find(key);
         if (found == kKeys.end())
-            fail(node, "unknown key \"" + key + "\"");
+            fail(node, "unknown key " + log::quotedText(key));
         found->second(*this, key, node);
     }
 
@@ -108,7 +112,8 @@ private:
             std::string list;
             for (const auto& entry : allowed)
                 list += (list.empty() ? "" : ", ") + entry;
-            fail(node, "\"" + key + "\" must be one of " + list + ", not \"" + *value + "\"");
+            fail(node,
+                 "\"" + key + "\" must be one of " + list + ", not " + log::quotedText(*value));
         }
         out = *value;
     }
@@ -139,18 +144,21 @@ private:
         for (const auto& [name, value] : *table) {
             const auto text = value.value_exact<std::string>();
             if (!text)
-                fail(value, "prompt \"" + std::string(name.str()) + "\" must have a string value");
+                fail(value, "prompt " + log::quotedText(name.str()) + " must have a string value");
             if (name.str().empty())
                 fail(value, "a prompt name must not be empty");
+            // A prompt's name reaches the log and the windows, where it must show as it is.
+            if (log::holdsControl(name.str()))
+                fail(value, "the prompt name " + log::quotedText(name.str()) +
+                                " holds a control character");
             m_out.prompt.emplace_back(std::string(name.str()), *text);
         }
     }
     void seconds(const std::string& key, const toml::node& node) {
         const auto value = node.value<double>(); // an integer is fine too
-        if (!value || !(node.is_integer() || node.is_floating_point()))
-            wrongType(key, node, "a number of seconds");
-        if (*value <= 0)
-            fail(node, "\"" + key + "\" must be more than 0 seconds");
+        if (!value || !(node.is_integer() || node.is_floating_point()) ||
+            !ReportTimeout::admits(*value))
+            fail(node, "\"" + key + "\" " + ReportTimeout::rangeText());
         m_out.reportTimeout = *value;
     }
     // A whole number of bytes, or a size as on the command line ("512M", "16G").
@@ -188,19 +196,30 @@ std::filesystem::path fsPath(const std::string& path) {
 } // namespace
 
 JobSettings JobFile::read(const std::string& path) {
-    std::ifstream in(fsPath(path), std::ios::binary);
-    if (!in)
-        throw JobFileError("Cannot open job file \"" + path +
-                           "\": it does not exist or cannot "
-                           "be read");
-    std::stringstream content;
-    content << in.rdbuf();
+    std::string text;
+    try {
+        text = tomltext::TomlFile::read(path);
+    } catch (const tomltext::TomlReadError& error) {
+        const bool unreadable = error.cause() == tomltext::TomlReadError::Cause::Unreadable;
+        throw JobFileError("Cannot open job file " + log::quotedText(path) + ": " +
+                           (unreadable ? "it does not exist or cannot be read" : error.what()));
+    }
+    return fromText(path, text);
+}
 
+JobSettings JobFile::fromText(const std::string& path, std::string_view text) {
+    if (const auto breach = tomltext::TomlBounds::check(text)) {
+        toml::source_region place;
+        place.begin = {static_cast<toml::source_index>(breach->line),
+                       static_cast<toml::source_index>(breach->column)};
+        throw JobFileError(where(path, place) + ": " + breach->what);
+    }
     toml::table table;
     try {
-        table = toml::parse(content.str(), path);
+        table = toml::parse(text, path);
     } catch (const toml::parse_error& error) {
-        throw JobFileError(where(path, error.source()) + ": " + std::string(error.description()));
+        throw JobFileError(where(path, error.source()) + ": " +
+                           log::shownText(error.description()));
     }
     JobSettings settings;
     Reader reader(path, settings);

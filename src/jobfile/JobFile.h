@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace vantrel::jobfile {
 
@@ -20,6 +21,8 @@ public:
     // Throws JobFileError for a malformed file, an unknown key, a wrong type, a value
     // outside its list, or any password.
     static JobSettings read(const std::string& path);
+    // Reads a job file's text as if it were the file at `path`; throws as read does.
+    static JobSettings fromText(const std::string& path, std::string_view text);
 
     // Writes the settings that are set, replacing the file whole; throws JobFileError.
     static void write(const std::string& path, const JobSettings& settings);

@@ -218,12 +218,22 @@ TEST_F(BatchCommandTest, PasswordComesFromTheFirstLineOfItsFile) {
 }
 
 TEST_F(BatchCommandTest, BadUsageNamesTheCauseAndShowsTheUsage) {
+    const std::string folder = inSource("d.rep");
+    const std::string passwordInFolder =
+        temp.write("folder-password.toml", "password-file = '" + folder + "'\n");
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases{
         {jobArgs({"--report", "B.rep"}), "\"B.rep\""},
         {jobArgs({"--report", "d.rep"}), "\"d.rep\""},
         {{"--source", inSource("missing")}, inSource("missing")},
         {jobArgs({"--password-file", inSource("none.txt")}), inSource("none.txt")},
         {{"--format", "Word"}, "Word"},
+        {jobArgs({"--password-file", folder}),
+         "Cannot read the password file \"" + folder + "\": it is a folder"},
+        {jobArgs({"--read-prompts", "--reader-password-file", folder}),
+         "Cannot read the password file \"" + folder + "\": it is a folder"},
+        {jobArgs({"--job", passwordInFolder}),
+         "Cannot read the password file \"" + folder + "\": it is a folder"},
+        {jobArgs({"--job", source}), "Cannot open job file \"" + source + "\": it is a folder"},
     };
     for (const auto& [args, mentions] : cases) {
         EXPECT_EQ(run(args), kExitUsage) << mentions;

@@ -512,6 +512,12 @@ TEST_F(BrokenFixtures, BadUsageExitsWith64AndShowsTheUsage) {
         {{"--source", source, "--report", "e missing.rep"}, "e missing.rep"},
         {{"--source", source, "--password-file", temp.str() + "/no-password"},
          temp.str() + "/no-password"},
+        {{"--source", source, "--password-file", source},
+         "Cannot read the password file \"" + source + "\": it is a folder"},
+        {{"--job", source}, "Cannot open job file \"" + source + "\": it is a folder"},
+        {{"--source", source, "--report-timeout", "nan"},
+         "--report-timeout: must be a number of seconds from 0.001 to 604800"},
+        {{"--source", source, "--report-timeout", "1e300"}, "from 0.001 to 604800"},
     };
     for (const UsageCase& c : cases) {
         const ChildResult result = batch(c.args);
@@ -519,6 +525,154 @@ TEST_F(BrokenFixtures, BadUsageExitsWith64AndShowsTheUsage) {
         EXPECT_EQ(result.out, "") << c.mentions;
         EXPECT_THAT(result.err, HasSubstr(c.mentions));
         EXPECT_THAT(result.err, HasSubstr("Usage: vantrel-batch [OPTIONS]"));
+    }
+}
+
+std::string repeated(const std::string& piece, std::size_t times) {
+    std::string text;
+    text.reserve(piece.size() * times);
+    for (std::size_t i = 0; i < times; ++i)
+        text += piece;
+    return text;
+}
+
+const std::string kHugeKey = "a" + repeated(".a", 149999); // 300 KB, 150,000 parts
+const std::string kDeepArrays = repeated("[", 100000) + repeated("]", 100000);
+const std::string kFiveMiB = repeated(repeated("#", 1023) + "\n", 5 * 1024);
+const std::string kRows = "database = \"shop.sqlite\"\nquery = \"SELECT name FROM items\"\n";
+
+// Report files that would crash, confuse or corrupt a run, beside one good report: each is
+// refused with its file and its cause, the job goes on and exports the good one.
+struct HostileReport {
+    const char* file;
+    std::string text;
+    std::string refusal; // the loader's reason, or the export's line when the file loads
+    bool loads = false;
+};
+const HostileReport kHostileReports[] = {
+    {"a key.rep", kHugeKey + " = 1\n", "line 1, column 1: the key has more than 64 parts"},
+    {"b header.rep", "[" + kHugeKey + "]\n",
+     "line 1, column 1: the table header has more than 64 parts"},
+    {"c big.rep", kRows + kFiveMiB, "it is larger than 4 MiB"},
+    {"d arrays.rep", kRows + "title = " + kDeepArrays + "\n",
+     "line 3, column 41: arrays and inline tables nest more than 32 deep"},
+    {"e inline tables.rep", kRows + "title = " + repeated("{a = ", 40) + "1" + repeated("}", 40),
+     "line 3, column 169: arrays and inline tables nest more than 32 deep"},
+    {"f nul.rep",
+     kRows +
+         "[[variables]]\nname = \"Region\\u0000\"\nvalue = \"\"\nprompt = true\nparam = \"r\"\n",
+     "line 4, column 8: the variable name \"Region\\x00\" holds a control character"},
+    {"g escape.rep", kRows + "\"ti\\u001b[2Jtle\" = 1\n",
+     "line 3, column 1: unknown key \"ti\\x1B[2Jtle\""},
+    {"h raw control.rep", kRows + "title = \"a\x07\"\n",
+     "line 3, column 11: unescaped control characters other than TAB (U+0009) are explicitly "
+     "prohibited"},
+    {"i separator.rep", "name = \"../../escape\"\n" + kRows,
+     "The output file name \"../../escape\" holds a path separator; it must lie in the target "
+     "folder",
+     true},
+    {"j nul name.rep", "name = \"a\\u0000b\"\n" + kRows,
+     "The output file name \"a\\x00b\" holds a control character, which no output file name "
+     "may hold",
+     true},
+    {"k long name.rep", "name = \"" + std::string(300, 'x') + "\"\n" + kRows, "File name too long",
+     true},
+};
+
+TEST_F(BrokenFixtures, HostileReportFilesAreRefusedWithTheirCauseAndTheJobGoesOn) {
+    const std::string folder = temp.folder("hostile");
+    fs::copy_file(source + "/shop.sqlite", folder + "/shop.sqlite");
+    for (const HostileReport& c : kHostileReports)
+        temp.write(std::string("hostile/") + c.file, c.text);
+    temp.write("hostile/z good.rep", kRows);
+    temp.folder("hostile/y folder.rep");
+    const auto path = [&](const char* file) { return folder + "/" + file; };
+
+    const ChildResult read =
+        batch({"--profile", home, "--source", folder, "--logon", "FreehandSQL", "--read-prompts"});
+    EXPECT_EQ(read.status, 0) << read.err;
+    const std::vector<std::string> readLines = linesOf(read.out);
+    for (const HostileReport& c : kHostileReports) {
+        if (c.loads)
+            continue;
+        EXPECT_THAT(readLines, ::testing::Contains("Cannot open report file \"" + path(c.file) +
+                                                   "\": " + c.refusal))
+            << c.file;
+    }
+
+    const ChildResult job = batch({"--profile", home, "--source", folder, "--target", target,
+                                   "--logon", "FreehandSQL", "--format", "TXT"});
+    EXPECT_EQ(job.status, 1) << job.err;
+    const std::vector<std::string> lines = linesOf(job.out);
+    for (const HostileReport& c : kHostileReports) {
+        EXPECT_THAT(lines, ::testing::Contains("Error while processing " + path(c.file))) << c.file;
+        if (c.loads) {
+            EXPECT_THAT(lines, ::testing::Contains(HasSubstr(c.refusal))) << c.file;
+        }
+    }
+    EXPECT_THAT(lines, Not(::testing::Contains("Processing: y folder.rep")));
+    EXPECT_EQ(readFile(output("z good.txt")), "name\r\nLamp\r\nChair\r\n");
+    EXPECT_THAT(job.err, MatchesRegex("Exported 1 of 12 reports, 11 failed, in [0-9]+ s\n"));
+}
+
+// Job files that would crash or mislead a run: each is refused as bad usage, naming the
+// file and the cause, before anything runs.
+struct HostileJob {
+    const char* what;
+    std::string text;
+    std::string refusal; // what follows `Cannot use job file "<path>": `
+};
+const HostileJob kHostileJobs[] = {
+    {"a key of 150,000 parts", kHugeKey + " = 1\n",
+     "line 1, column 1: the key has more than 64 parts"},
+    {"a header of 150,000 parts", "[[" + kHugeKey + "]]\n",
+     "line 1, column 1: the table header has more than 64 parts"},
+    {"deep arrays", "report = " + kDeepArrays + "\n",
+     "line 1, column 42: arrays and inline tables nest more than 32 deep"},
+    {"keys of inline tables",
+     "prompt = {" + kHugeKey.substr(0, 79) + " = {" + kHugeKey.substr(0, 59) + " = 'x'}}\n",
+     "line 1, column 94: the key has more than 64 parts, counting the keys of the inline "
+     "tables around it"},
+    {"NUL in a prompt name", "[prompt]\n\"Region\\u0000\" = 'North'\n",
+     "line 2, column 18: the prompt name \"Region\\x00\" holds a control character"},
+    {"an escape in a key", "\"us\\u001b[2Jer\" = 'x'\n",
+     "line 1, column 19: unknown key \"us\\x1B[2Jer\""},
+    {"a long key", std::string(300, 'k') + " = 1\n",
+     "line 1, column 304: unknown key \"" + std::string(300, 'k') + "\""},
+    {"a timeout past a week", "report-timeout = 1e300\n",
+     "line 1, column 18: \"report-timeout\" must be a number of seconds from 0.001 to 604800"},
+};
+
+TEST_F(BrokenFixtures, HostileJobFilesAreRefusedAsBadUsage) {
+    for (const HostileJob& c : kHostileJobs) {
+        const std::string job = temp.write("hostile.toml", c.text);
+        const ChildResult result = batch({"--job", job});
+        EXPECT_EQ(result.status, 64) << c.what << ": " << result.err;
+        EXPECT_EQ(result.out, "") << c.what;
+        EXPECT_THAT(result.err, HasSubstr("vantrel-batch: Cannot use job file \"" + job +
+                                          "\": " + c.refusal + "\n"))
+            << c.what;
+    }
+
+    // What the parser never sees: a big file, a folder, a password file that is a folder,
+    // a report that lies outside the source folder, a name past the system's limit.
+    const std::string big = temp.write("big.toml", "retries = 1\n" + kFiveMiB);
+    const std::string outside =
+        temp.write("outside.toml", "source = '" + source + "'\nreport = ['../night.toml']\n");
+    const std::string passwordFolder = temp.write(
+        "pw-folder.toml", "source = '" + source + "'\npassword-file = '" + source + "'\n");
+    const std::string tooLong = temp.str() + "/" + std::string(300, 'j') + ".toml";
+    const std::pair<std::string, std::string> refused[] = {
+        {big, "Cannot open job file \"" + big + "\": it is larger than 4 MiB"},
+        {source, "Cannot open job file \"" + source + "\": it is a folder"},
+        {passwordFolder, "Cannot read the password file \"" + source + "\": it is a folder"},
+        {outside, "\"../night.toml\" is no report of the source folder"},
+        {tooLong, "Cannot open job file \"" + tooLong + "\": it does not exist or cannot be read"},
+    };
+    for (const auto& [job, message] : refused) {
+        const ChildResult result = batch({"--job", job});
+        EXPECT_EQ(result.status, 64) << message << ": " << result.err;
+        EXPECT_THAT(result.err, HasSubstr(message));
     }
 }
 

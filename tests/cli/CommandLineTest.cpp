@@ -20,6 +20,9 @@ struct UsageCase {
     const char* mentions; // a text the message must hold
 };
 
+const char* const kTimeoutRange =
+    "--report-timeout: must be a number of seconds from 0.001 to 604800";
+
 const UsageCase kUsageCases[] = {
     {{"--bogus"}, "--bogus"},
     {{"--password", "secret"}, "--password"},
@@ -36,6 +39,12 @@ const UsageCase kUsageCases[] = {
     {{"--prompt", "=North"}, "empty prompt name"},
     {{"--password-stdin", "--password-file", "pw.txt"}, "--password"},
     {{"--read-prompts", "--list-cms"}, "--"},
+    {{"--report-timeout", "nan"}, kTimeoutRange},
+    {{"--report-timeout", "-inf"}, kTimeoutRange},
+    {{"--report-timeout", "1e300"}, kTimeoutRange},
+    {{"--report-timeout", "604800.5"}, kTimeoutRange},
+    {{"--report-timeout", "0.0004"}, kTimeoutRange},
+    {{"--report-timeout", "ten"}, kTimeoutRange},
 };
 
 TEST(CommandLine, RefusesBadUsageNamingWhatIsWrong) {
@@ -244,6 +253,8 @@ Year = "2007"
         EXPECT_NE(refused.text.find("bad.toml"), std::string::npos) << refused.text;
     }
     EXPECT_EQ(parse({"--report-timeout", "0"}).kind, Kind::BadUsage);
+    EXPECT_EQ(parse({"--report-timeout", "0.001"}).options.reportTimeout, 0.001);
+    EXPECT_EQ(parse({"--report-timeout", "604800"}).options.reportTimeout, 604800.0);
     EXPECT_EQ(parse({"--retries", "-1"}).kind, Kind::BadUsage);
 }
 

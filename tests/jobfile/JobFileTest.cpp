@@ -79,6 +79,9 @@ struct RefusedCase {
     const char* message;
 };
 
+const char* const kTimeoutRange =
+    "\"report-timeout\" must be a number of seconds from 0.001 to 604800";
+
 const RefusedCase kRefused[] = {
     {"format = \"Word\"", "line 1, column 10: \"format\" must be one of Excel, PDF, RTF, TXT, "
                           "not \"Word\""},
@@ -86,8 +89,17 @@ const RefusedCase kRefused[] = {
     {"retries = \"two\"", "\"retries\" must be a whole number"},
     {"affix-after = 1", "\"affix-after\" must be true or false"},
     {"report = \"Sales.rep\"", "\"report\" must be an array of strings"},
-    {"report-timeout = 0", "\"report-timeout\" must be more than 0 seconds"},
+    {"report-timeout = 0", kTimeoutRange},
+    {"report-timeout = nan", kTimeoutRange},
+    {"report-timeout = -inf", kTimeoutRange},
+    {"report-timeout = 1e20", kTimeoutRange},
+    {"report-timeout = 9_223_372_036_854_775_807", kTimeoutRange},
+    {"report-timeout = 0.0004", kTimeoutRange},
+    {"report-timeout = \"10\"", kTimeoutRange},
     {"[prompt]\nRegion = 3", "line 2, column 10: prompt \"Region\" must have a string value"},
+    {"[prompt]\n\"Reg\\u001bion\" = 'North'",
+     "line 2, column 18: the prompt name \"Reg\\x1Bion\" holds a control character"},
+    {"\"col\\u0000our\" = 1", "line 1, column 18: unknown key \"col\\x00our\""},
     {"password = \"s3cret\"", "key \"password\" would store a password"},
     {"reader-password = \"s3cret\"", "key \"reader-password\" would store a password"},
     {"source = \"/x\"\nsource = \"/y\"", "line 2"},
@@ -110,6 +122,8 @@ TEST_F(JobFileTest, RefusesWhatAJobMayNotHoldNamingTheFileAndTheKey) {
         EXPECT_THAT(message, HasSubstr(c.message)) << c.text;
     }
     EXPECT_THAT(errorOf("password = \"s3cret\""), ::testing::Not(HasSubstr("s3cret")));
+    for (const char* bound : {"report-timeout = 0.001", "report-timeout = 604800"})
+        EXPECT_EQ(errorOf(bound), "no error") << bound;
 }
 
 TEST_F(JobFileTest, WritesWhatItReadsBack) {

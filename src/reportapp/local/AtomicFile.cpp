@@ -1,11 +1,10 @@
 #include "reportapp/local/AtomicFile.h"
 
+#include "log/ShownText.h"
 #include "reportapp/TemporaryOutputName.h"
-#include "reportapp/VisibleText.h"
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -18,7 +17,7 @@ namespace vantrel::reportapp::local {
 namespace {
 
 std::runtime_error failure(const std::string& target, const std::string& cause) {
-    return std::runtime_error("Cannot write \"" + visibleText(target) + "\": " + cause);
+    return std::runtime_error("Cannot write " + log::quotedText(target) + ": " + cause);
 }
 
 // Numbers this process's temporary files; together with the process id it keeps two
@@ -33,7 +32,7 @@ std::uint64_t nextTemporaryNumber() {
 AtomicFile::AtomicFile(std::string target) : m_target(std::move(target)) {
     if (m_target.empty())
         throw failure(m_target, "no output path was given");
-    if (std::any_of(m_target.begin(), m_target.end(), isControlCharacter))
+    if (log::holdsControl(m_target))
         throw failure(m_target, "the path holds a control character");
     const std::filesystem::path path(m_target);
     if (!path.is_absolute())
