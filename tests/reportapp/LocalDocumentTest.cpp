@@ -272,11 +272,14 @@ TEST_F(LocalDocumentTest, AClosedDocumentRefusesEveryOperation) {
     EXPECT_THROW(document->exportAsText(path), ReportError);
 }
 
+// The interrupt holds: a refresh started after it is stopped too.
 TEST_F(LocalDocumentTest, ARunningRefreshCanBeInterruptedFromAnotherThread) {
     salesDatabase();
     // A query that runs for a very long time unless stopped.
     report("Forever.rep", "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) "
                           "SELECT count(*) AS c FROM n");
+    report("Count.rep", "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                        "LIMIT 100000) SELECT count(*) AS c FROM n");
     auto app = std::dynamic_pointer_cast<reportapp::local::LocalApplication>(application());
     ASSERT_TRUE(app);
     auto document = app->applicationDocuments()->openDocument(at("Forever.rep"));
@@ -291,6 +294,10 @@ TEST_F(LocalDocumentTest, ARunningRefreshCanBeInterruptedFromAnotherThread) {
     done = true;
     watchdog.join();
     EXPECT_THAT(description, HasSubstr("the refresh was interrupted"));
+
+    auto later = app->applicationDocuments()->openDocument(at("Count.rep"));
+    EXPECT_THAT(describe([&] { later->refreshDocument(); }),
+                HasSubstr("the refresh was interrupted"));
 }
 
 } // namespace

@@ -27,8 +27,8 @@ public:
     std::shared_ptr<VariableCollection> applicationVariables() override { return m_variables; }
     void appMethod25() override {}
 
-    // Stops every refresh running in this application's documents; safe from any thread.
-    // Each stopped refresh fails with a ReportError.
+    // Stops every refresh running in this application's documents, and every later one;
+    // safe from any thread. Each stopped refresh fails with a ReportError.
     void interruptRefreshes() { m_running->interruptAll(); }
     // The watchdog's way to end a hung refresh.
     void interrupt() override { interruptRefreshes(); }

@@ -67,6 +67,8 @@ void LocalDocument::refreshDocument() {
         auto result = std::make_unique<ResultTable>(query.columns());
         RunningQueries::Registration running(*m_running, query.connection().handle());
         try {
+            if (running.stopped())
+                throw std::runtime_error("stopped before it started");
             result->append(query.statement(), [&] { return running.stopped(); });
         } catch (const std::runtime_error&) {
             if (running.stopped())

@@ -10,6 +10,7 @@
 namespace vantrel::reportapp::local {
 
 // The refreshes running in one application's documents, so another thread can stop them.
+// An interrupt holds from then on: a refresh that registers later is stopped from its start.
 class RunningQueries {
 public:
     struct Entry {
@@ -18,7 +19,8 @@ public:
     };
 
     // Registers a running query for the life of the returned object, which must end before
-    // the connection closes.
+    // the connection closes. The query checks the stop while it works, as SQLite forgets an
+    // interrupt that comes before its statement has started.
     class Registration {
     public:
         Registration(RunningQueries& owner, sqlite3* db);
@@ -39,6 +41,7 @@ public:
 private:
     std::mutex m_mutex;
     std::vector<std::shared_ptr<Entry>> m_entries;
+    bool m_interrupted = false;
 };
 
 } // namespace vantrel::reportapp::local
