@@ -34,11 +34,16 @@ const OutputFormat kFormats[] = {
 // Runs the steps of one export, keeping only the description of the last failure.
 class FailureRecord {
 public:
-    explicit FailureRecord(const std::atomic<bool>* cancelled) : m_cancelled(cancelled) {}
+    FailureRecord(const std::atomic<bool>* cancelled, const std::atomic<bool>* stopping)
+        : m_cancelled(cancelled), m_stopping(stopping) {}
 
     void step(const std::function<void()>& action) {
         if (m_cancelled && m_cancelled->load()) {
             m_last = "The export was abandoned";
+            return;
+        }
+        if (m_stopping && m_stopping->load()) {
+            m_last = "The export was stopped";
             return;
         }
         try {
@@ -53,6 +58,7 @@ public:
 
 private:
     const std::atomic<bool>* m_cancelled;
+    const std::atomic<bool>* m_stopping;
     std::optional<std::string> m_last;
 };
 
@@ -121,7 +127,7 @@ private:
 bool ExportReport(JobContext& context, const std::string& strDoc, ExportDetails* details) {
     log::ActivityLog& log = context.log;
     RunSettings& settings = context.settings;
-    FailureRecord failures(context.cancelled);
+    FailureRecord failures(context.cancelled, context.stopping.get());
     std::shared_ptr<ReportDocument> document;
     std::string outputPath;
     std::optional<ReportError> refusedName;

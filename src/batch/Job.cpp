@@ -29,13 +29,54 @@ Job::Job(JobContext context, reportapp::ReportApplicationFactory& factory,
     : m_context(context), m_factory(factory), m_processes(processes),
       m_observer(observer ? observer : &m_noObserver), m_options(options) {
     m_context.checkOutputs = m_context.checkOutputs || m_options.checkOutputs;
+    m_context.stopping = m_stopping;
+}
+
+void Job::requestStop(const std::string& reason) {
+    std::lock_guard lock(m_stopMutex);
+    if (m_stopReason)
+        return;
+    m_stopReason = reason;
+    *m_stopping = true;
+    if (m_context.BOApp)
+        ignoringFailure([&] { m_context.BOApp->interrupt(); });
+    // An automation call that interrupt() cannot reach returns once its process has ended.
+    if (m_reportRunning)
+        ignoringFailure([&] { env::KillProcess(m_processes, env::kReportProcessName); });
+}
+
+bool Job::stopRequested() {
+    return m_stopping->load() || m_observer->stopRequested();
+}
+
+std::optional<std::string> Job::stopReason() {
+    std::lock_guard lock(m_stopMutex);
+    return m_stopReason;
+}
+
+void Job::setApplication(std::shared_ptr<reportapp::ReportApplication> application) {
+    {
+        std::lock_guard lock(m_stopMutex);
+        m_context.BOApp.swap(application);
+    }
+    // The replaced application is released here, outside the lock.
+}
+
+void Job::setReportRunning(bool running) {
+    std::lock_guard lock(m_stopMutex);
+    m_reportRunning = running;
+}
+
+void Job::endApplicationProcesses() {
+    std::lock_guard lock(m_stopMutex);
+    env::KillProcess(m_processes, env::kReportProcessName);
 }
 
 bool Job::startApplication() {
     log::ActivityLog& log = m_context.log;
     RunSettings& settings = m_context.settings;
     try {
-        m_context.BOApp = m_factory.create();
+        setApplication(m_factory.create());
         m_context.BOApp->setAppProperty5(false);
     } catch (const std::exception& error) {
         log.AddToLog(std::string("Could not start the report application: ") + error.what());
@@ -57,7 +98,7 @@ bool Job::restartApplication() {
     m_context.log.AddToLog("Restarting the report application");
     if (m_context.BOApp)
         ignoringFailure([&] { m_context.BOApp->interrupt(); });
-    env::KillProcess(m_processes, env::kReportProcessName);
+    endApplicationProcesses();
     return startApplication();
 }
 
@@ -85,14 +126,19 @@ JobOutcome Job::StartBO() {
         });
     }
 
+    const std::optional<std::string> stopped = stopReason();
+    if (stopped)
+        ignoringFailure([&] { log.AddToLog("Job stopped by " + *stopped); });
     ignoringFailure([&] { log.AddToLog("Closing Business Objects"); });
     if (m_context.BOApp)
         ignoringFailure([&] { m_context.BOApp->interrupt(); });
-    ignoringFailure([&] { env::KillProcess(m_processes, env::kReportProcessName); });
+    ignoringFailure([&] { endApplicationProcesses(); });
     m_watched.finish(kAbandonedGrace);
     ignoringFailure(
         [&] { log.AddToLog("Job finished at" + GeneralDateText(m_context.clock.now())); });
 
+    if (stopped)
+        return JobOutcome::Stopped;
     return (m_failed > 0 || loopBroke) ? JobOutcome::SomeFailed : JobOutcome::AllExported;
 }
 
@@ -111,7 +157,7 @@ void Job::RunAndCallExport() {
             continue;
         const std::string name = settings.entryName(i);
         const std::string path = env::joinPath(settings.sourceFolder(), name);
-        stopped = stopped || m_applicationLost || m_observer->stopRequested();
+        stopped = stopped || m_applicationLost || stopRequested();
         if (stopped) {
             ReportOutcome outcome;
             outcome.path = path;
@@ -134,6 +180,11 @@ bool Job::runReport(const std::string& name, const std::string& path) {
     ReportOutcome outcome;
     outcome.path = path;
     bool exported = false;
+    setReportRunning(true);
+    struct Running {
+        Job& job;
+        ~Running() { job.setReportRunning(false); }
+    } running{*this};
 
     for (int attempt = 1; attempt <= attempts; ++attempt) {
         if (attempt > 1)
@@ -143,9 +194,8 @@ bool Job::runReport(const std::string& name, const std::string& path) {
         if (m_options.reportTimeout.count() == 0) {
             result.exported = ExportReport(m_context, path, &result.details);
         } else if (m_context.BOApp && !m_context.BOApp->callableFromAnyThread()) {
-            result = m_watched.runInPlace(m_context, path, m_options.reportTimeout, [this] {
-                env::KillProcess(m_processes, env::kReportProcessName);
-            });
+            result = m_watched.runInPlace(m_context, path, m_options.reportTimeout,
+                                          [this] { endApplicationProcesses(); });
         } else {
             result = m_watched.run(m_context, path, m_options.reportTimeout);
         }
@@ -158,6 +208,8 @@ bool Job::runReport(const std::string& name, const std::string& path) {
         if (exported)
             break;
         m_context.log.AddToLog("Error while processing " + path);
+        if (m_stopping->load())
+            break;
 
         // A given-up report leaves the application busy, and a retry wants a fresh one.
         if ((result.timedOut || attempt < attempts) && !restartApplication()) {
@@ -169,8 +221,11 @@ bool Job::runReport(const std::string& name, const std::string& path) {
     outcome.status = exported ? ReportStatus::Exported : ReportStatus::Failed;
     outcome.duration = std::chrono::duration_cast<std::chrono::milliseconds>(
         std::chrono::steady_clock::now() - started);
-    if (!exported)
+    if (!exported) {
+        if (const auto reason = stopReason())
+            outcome.error = "Stopped by " + *reason;
         ++m_failed;
+    }
     m_observer->reportFinished(path, exported);
     m_observer->reportDone(outcome);
     return exported;

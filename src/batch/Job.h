@@ -7,10 +7,17 @@
 #include "env/ProcessTable.h"
 #include "reportapp/ReportApplication.h"
 
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
 namespace vantrel::batch {
 
-// What a job ended with, for the command line's exit status.
-enum class JobOutcome { AllExported, SomeFailed, CouldNotRun };
+// What a job ended with, for the command line's exit status. Stopped: requestStop ended it
+// after the logon, whatever its reports did.
+enum class JobOutcome { AllExported, SomeFailed, CouldNotRun, Stopped };
 
 // The Start command's job: log on, export every selected report in list order, then end
 // the report application's processes.
@@ -25,6 +32,12 @@ public:
     // The loop over the selected entries of the source file list.
     void RunAndCallExport();
 
+    // Stops the job from any thread: the report in progress is abandoned (the application is
+    // interrupted and, while a report runs, its processes are ended), no further report or
+    // retry starts, and the closing steps run after "Job stopped by " and the reason. A
+    // request holds from then on, even one made before StartBO; a second changes nothing.
+    void requestStop(const std::string& reason);
+
 private:
     // Creates the application into BOApp and logs on with the main window's settings;
     // false after the failure has been logged.
@@ -33,6 +46,13 @@ private:
     bool restartApplication();
     // Exports one report with the watchdog and retries; true when it was exported.
     bool runReport(const std::string& name, const std::string& path);
+    // Makes a new application the current one, which a stop request interrupts.
+    void setApplication(std::shared_ptr<reportapp::ReportApplication> application);
+    void setReportRunning(bool running);
+    void endApplicationProcesses();
+    // Asked for by requestStop or by the observer.
+    bool stopRequested();
+    std::optional<std::string> stopReason();
 
     JobContext m_context;
     reportapp::ReportApplicationFactory& m_factory;
@@ -43,6 +63,13 @@ private:
     WatchedExport m_watched;
     std::size_t m_failed = 0;
     bool m_applicationLost = false;
+
+    // Guards the stop request, the current application while a stop may read it, and the
+    // ending of the application's processes, which a stop and the job both do.
+    std::mutex m_stopMutex;
+    std::optional<std::string> m_stopReason;
+    std::shared_ptr<std::atomic<bool>> m_stopping = std::make_shared<std::atomic<bool>>(false);
+    bool m_reportRunning = false;
 };
 
 } // namespace vantrel::batch

@@ -87,7 +87,8 @@ RunSettingsValues exportSettings(RunSettings& settings) {
 struct WatchedExport::Attempt {
     Attempt(JobContext& context)
         : settings(exportSettings(context.settings)), app(context.BOApp), log(context.log),
-          clock(context.clock), checkOutputs(context.checkOutputs), outputs(context.outputs) {
+          clock(context.clock), checkOutputs(context.checkOutputs), outputs(context.outputs),
+          stopping(context.stopping) {
         for (std::size_t i = 0; i < prompts::Prompts::kSize; ++i) {
             const prompts::PromptEntry entry = context.prompts.entry(i);
             if (entry.Name.empty())
@@ -103,6 +104,7 @@ struct WatchedExport::Attempt {
     GatedClock clock;
     bool checkOutputs;
     std::shared_ptr<WrittenOutputs> outputs;
+    std::shared_ptr<const std::atomic<bool>> stopping;
     std::atomic<bool> cancelled{false};
 
     std::mutex mutex;
@@ -120,9 +122,9 @@ WatchedExport::Result WatchedExport::run(JobContext& context, const std::string&
                                          std::chrono::milliseconds limit) {
     auto attempt = std::make_shared<Attempt>(context);
     std::thread thread([attempt, path] {
-        JobContext own{attempt->settings,   attempt->app,    attempt->prompts,
-                       attempt->clock,      attempt->log,    attempt->checkOutputs,
-                       &attempt->cancelled, attempt->outputs};
+        JobContext own{attempt->settings,   attempt->app,     attempt->prompts,
+                       attempt->clock,      attempt->log,     attempt->checkOutputs,
+                       &attempt->cancelled, attempt->outputs, attempt->stopping};
         ExportDetails details;
         bool exported = false;
         try {
@@ -199,8 +201,9 @@ WatchedExport::Result WatchedExport::runInPlace(JobContext& context, const std::
         }
     });
 
-    JobContext own{attempt.settings, attempt.app,          attempt.prompts,    attempt.clock,
-                   attempt.log,      attempt.checkOutputs, &attempt.cancelled, attempt.outputs};
+    JobContext own{attempt.settings,   attempt.app,     attempt.prompts,
+                   attempt.clock,      attempt.log,     attempt.checkOutputs,
+                   &attempt.cancelled, attempt.outputs, attempt.stopping};
     Result result;
     try {
         result.exported = ExportReport(own, path, &result.details);

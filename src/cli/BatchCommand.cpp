@@ -6,6 +6,7 @@
 #include "cli/CommandLine.h"
 #include "cli/ExitStatus.h"
 #include "cli/PasswordReader.h"
+#include "cli/StopSignals.h"
 #include "cli/StreamMessageSink.h"
 #include "cli/TerminalEchoOff.h"
 #include "cli/UsageError.h"
@@ -17,6 +18,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <optional>
 
 namespace vantrel::cli {
 namespace {
@@ -29,11 +31,15 @@ void presetPrompts(prompts::Prompts& table, const std::vector<PromptPreset>& pre
     }
 }
 
-int exitStatus(batch::JobOutcome outcome) {
+// A signal received during the job decides, whenever it came.
+int exitStatus(batch::JobOutcome outcome, const std::optional<StopSignal>& signal) {
+    if (signal)
+        return kExitSignalBase + signal->number;
     switch (outcome) {
     case batch::JobOutcome::AllExported:
         return kExitOk;
     case batch::JobOutcome::SomeFailed:
+    case batch::JobOutcome::Stopped:
         return kExitSomeFailed;
     case batch::JobOutcome::CouldNotRun:
         break;
@@ -133,11 +139,16 @@ int BatchCommand::runOnReports(const CliOptions& options) {
     batch::Job job(batch::JobContext{settings, BOApp, table, m_env.clock, log}, *factory,
                    m_env.processes, &summary, jobOptions);
 
+    // Installed before the job starts any thread, and gone only after the summary is written.
+    std::optional<StopSignals> stopSignals;
+    if (m_env.stopOnSignals)
+        stopSignals.emplace([&job](const StopSignal& signal) { job.requestStop(signal.name); });
+
     const auto started = std::chrono::steady_clock::now();
-    const int status = exitStatus(job.StartBO());
+    const batch::JobOutcome outcome = job.StartBO();
     const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
         std::chrono::steady_clock::now() - started);
-    if (status != kExitCouldNotRun)
+    if (outcome != batch::JobOutcome::CouldNotRun)
         m_env.err << summary.summaryLine(elapsed) << std::endl;
     if (!options.summaryJson.empty()) {
         try {
@@ -146,7 +157,7 @@ int BatchCommand::runOnReports(const CliOptions& options) {
             m_env.err << "vantrel-batch: " << error.what() << std::endl;
         }
     }
-    return status;
+    return exitStatus(outcome, stopSignals ? stopSignals->received() : std::nullopt);
 }
 
 int BatchCommand::runListCms(const CliOptions& options) {

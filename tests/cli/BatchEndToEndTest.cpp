@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -23,6 +24,7 @@ namespace vantrel::cli {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::chrono_literals;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::HasSubstr;
@@ -70,10 +72,11 @@ protected:
     }
 
     ChildResult batch(const std::vector<std::string>& args, const std::string& input = "") {
-        return runChild(VANTREL_BATCH, args,
-                        {"LC_ALL=C", "TZ=UTC", "HOME=" + home, "PATH=/usr/bin:/bin",
-                         "LSAN_OPTIONS=suppressions=" VANTREL_LSAN_SUPPRESSIONS},
-                        input);
+        return runChild(VANTREL_BATCH, args, environment(), input);
+    }
+    std::vector<std::string> environment() const {
+        return {"LC_ALL=C", "TZ=UTC", "HOME=" + home, "PATH=/usr/bin:/bin",
+                "LSAN_OPTIONS=suppressions=" VANTREL_LSAN_SUPPRESSIONS};
     }
     // A job on the example reports, logged on to the example CMS.
     ChildResult examples(std::vector<std::string> extra, const std::string& into = "") {
@@ -454,6 +457,87 @@ TEST_F(BrokenFixtures, ATimedOutExportLeavesTheOlderOutputAndNoTemporaryFile) {
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     EXPECT_EQ(namesIn(target), left);
     EXPECT_TRUE(readFile(output("long.pdf")) == "older output");
+}
+
+// Jobs that run for seconds, stopped by a signal while a report is under way; the report
+// after it is never started.
+class StoppedJobs : public BrokenFixtures {
+protected:
+    StoppedJobs() {
+        folder = temp.folder("long");
+        temp.write("long/b quick.rep", "database = \"../broken/shop.sqlite\"\n"
+                                       "query = \"SELECT name FROM items\"\n");
+    }
+
+    // Runs the job, sends the signal once a line starting with `awaited` has come, and checks
+    // that the job ended cleanly with 128 + the signal's number; gives the job's steps.
+    std::vector<std::string> stopWhile(const std::string& awaited, const std::string& format,
+                                       int number, const std::string& name) {
+        TempFolder out;
+        const std::string summary = temp.str() + "/" + name + ".json";
+        ChildProcess child(VANTREL_BATCH,
+                           {"--profile", home, "--source", folder, "--target", out.str(), "--logon",
+                            "FreehandSQL", "--format", format, "--summary-json", summary},
+                           environment());
+        EXPECT_TRUE(child.awaitLine(awaited, 60s)) << "no line starting with " << awaited;
+        child.sendSignal(number);
+        const ChildResult result = child.wait(120s);
+
+        EXPECT_EQ(result.status, 128 + number) << result.out << result.err;
+        const std::vector<std::string> body = jobBody(result, kStandalone);
+        EXPECT_GE(body.size(), 3u);
+        if (body.size() >= 3) {
+            EXPECT_THAT(body.front(), ::testing::StartsWith("Processing: a "));
+            EXPECT_THAT(
+                std::vector<std::string>(body.end() - 2, body.end()),
+                ElementsAre(::testing::StartsWith("Error while processing " + folder + "/a "),
+                            "Job stopped by " + name));
+        }
+        EXPECT_THAT(result.out, Not(HasSubstr("Processing: b quick.rep")));
+        EXPECT_THAT(result.err,
+                    MatchesRegex("Exported 0 of 2 reports, 1 failed, 1 not run, in [0-9]+ s\n"));
+        const std::string json = readFile(summary);
+        EXPECT_THAT(json, HasSubstr("\"status\": \"failed\", \"attempts\": 1"));
+        EXPECT_THAT(json, HasSubstr("\"error\": \"Stopped by " + name + "\""));
+        EXPECT_THAT(json, HasSubstr("\"status\": \"not run\""));
+        // Neither an output nor a temporary file is left.
+        std::vector<std::string> left;
+        for (const auto& entry : fs::directory_iterator(out.path()))
+            left.push_back(entry.path().filename().string());
+        EXPECT_THAT(left, ::testing::IsEmpty());
+        return body;
+    }
+
+    std::string folder;
+};
+
+TEST_F(StoppedJobs, ASignalDuringARefreshStopsTheJobCleanly) {
+    // Some seconds of work even if the stop came too early to interrupt the query.
+    temp.write(
+        "long/a long refresh.rep",
+        "database = \"../broken/shop.sqlite\"\nquery = \"WITH RECURSIVE c(x) AS "
+        "(SELECT 1 UNION ALL SELECT x + 1 FROM c LIMIT 20000000) SELECT count(*) FROM c\"\n");
+    struct SignalCase {
+        int number;
+        const char* name;
+    };
+    for (const SignalCase& c : {SignalCase{SIGTERM, "SIGTERM"}, SignalCase{SIGINT, "SIGINT"},
+                                SignalCase{SIGHUP, "SIGHUP"}}) {
+        SCOPED_TRACE(c.name);
+        EXPECT_THAT(stopWhile("Refreshing report", "TXT", c.number, c.name),
+                    ElementsAre("Processing: a long refresh.rep", "Open report file",
+                                "Refreshing report", "The export was stopped",
+                                "Error while processing " + folder + "/a long refresh.rep",
+                                std::string("Job stopped by ") + c.name));
+    }
+}
+
+TEST_F(StoppedJobs, ASignalDuringAnExportLeavesNoFile) {
+    temp.write("long/a many rows.rep",
+               "database = \"../broken/shop.sqlite\"\nquery = \"WITH RECURSIVE c(x) AS "
+               "(SELECT 1 UNION ALL SELECT x + 1 FROM c LIMIT 300000) "
+               "SELECT x AS n, 'row ' || x AS label FROM c\"\n");
+    stopWhile("Saving to ", "PDF", SIGTERM, "SIGTERM");
 }
 
 TEST_F(BrokenFixtures, AJobFileThatHoldsAPasswordIsRefused) {

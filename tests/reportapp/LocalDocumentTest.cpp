@@ -315,6 +315,7 @@ TEST_F(LocalDocumentTest, AClosedDocumentRefusesEveryOperation) {
     EXPECT_THROW(document->exportAsText(path), ReportError);
 }
 
+// The interrupt holds: a refresh started after it is stopped too.
 TEST_F(LocalDocumentTest, ARunningRefreshCanBeInterruptedFromAnotherThread) {
     salesDatabase();
     // A query that runs for a very long time unless stopped.
