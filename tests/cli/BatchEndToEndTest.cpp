@@ -410,12 +410,15 @@ TEST_F(BrokenFixtures, AnEndlessQueryFailsAtTheBoundOnItsStoredRows) {
         {"--report", "e endless.rep", "--max-result-size", "1M", "--report-timeout", "120"});
     EXPECT_EQ(result.status, 1) << result.err;
     const std::vector<std::string> lines = linesOf(result.out);
-    EXPECT_THAT(lines, ::testing::Contains("Cannot refresh report \"" + source +
-                                           "/e endless.rep\": its rows take more than 1 MiB, the "
-                                           "most a refresh may keep; raise the bound with "
-                                           "--max-result-size or the job-file key "
+    // The export after the failed refresh writes nothing and gives the refresh's reason.
+    EXPECT_THAT(lines, ::testing::Contains("Cannot export report \"" + source +
+                                           "/e endless.rep\" to \"" + output("e endless.txt") +
+                                           "\": its last refresh failed: its rows take more "
+                                           "than 1 MiB, the most a refresh may keep; raise the "
+                                           "bound with --max-result-size or the job-file key "
                                            "\"max-result-size\""))
         << result.out;
+    EXPECT_FALSE(fs::exists(output("e endless.txt")));
     EXPECT_THAT(lines, ::testing::Contains("Error while processing " + source + "/e endless.rep"));
     EXPECT_THAT(result.err, MatchesRegex("Exported 0 of 1 report, 1 failed, in [0-9]+ s\n"));
 }

@@ -65,9 +65,6 @@ public:
     // not recorded as a call.
     std::function<void()> onInterrupt;
 
-    // Called when a job interrupts an application (not recorded as a call).
-    std::function<void()> onInterrupt;
-
     // When true, each export writes a small file at its path.
     bool writeExports = false;
     // When false, calls are not kept (for benchmarks); failures still apply.

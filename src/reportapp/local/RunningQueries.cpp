@@ -20,14 +20,16 @@ RunningQueries::Registration::Registration(RunningQueries& owner, std::uint64_t 
                                            sqlite3* db)
     : m_owner(owner), m_entry(std::make_shared<Entry>()) {
     m_entry->db = db;
-    sqlite3_progress_handler(db, kStepsBetweenChecks, stopWhenAsked, m_entry.get());
+    if (db)
+        sqlite3_progress_handler(db, kStepsBetweenChecks, stopWhenAsked, m_entry.get());
     std::lock_guard lock(m_owner.m_mutex);
     m_entry->stopped = m_owner.m_interrupts != openedAt;
     m_owner.m_entries.push_back(m_entry);
 }
 
 RunningQueries::Registration::~Registration() {
-    sqlite3_progress_handler(m_entry->db, 0, nullptr, nullptr);
+    if (m_entry->db)
+        sqlite3_progress_handler(m_entry->db, 0, nullptr, nullptr);
     std::lock_guard lock(m_owner.m_mutex);
     auto& entries = m_owner.m_entries;
     entries.erase(std::remove(entries.begin(), entries.end(), m_entry), entries.end());
