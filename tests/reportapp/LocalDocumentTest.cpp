@@ -2,6 +2,7 @@
 
 #include "reportapp/ReportError.h"
 #include "reportapp/local/LocalApplication.h"
+#include "reportapp/local/LocalApplicationFactory.h"
 
 #include <gmock/gmock.h>
 
@@ -226,13 +227,29 @@ struct NoGoodRefresh {
     const char* query;
     void (*prepare)(reportapp::ReportDocument& document);
     const char* reason;
+    reportapp::ResultStoreLimits limits;
 };
+void refreshFails(reportapp::ReportDocument& document) {
+    EXPECT_THROW(document.refreshDocument(), ReportError);
+}
+// No temporary folder has this much free, so the store fails as on a full disk; it first
+// looks after a few MiB of rows, which this query passes.
+const reportapp::ResultStoreLimits kFullTemporaryDisk{.minTempFree = std::uint64_t{1} << 62};
 const NoGoodRefresh kNoGoodRefresh[] = {
-    {"a runtime SQL error", "SELECT id, json(name) FROM t",
-     [](reportapp::ReportDocument& d) { EXPECT_THROW(d.refreshDocument(), ReportError); },
-     "its last refresh failed: malformed JSON"},
-    {"no refresh", "SELECT id, name FROM t", [](reportapp::ReportDocument&) {},
-     "it has not been refreshed"},
+    {"a runtime SQL error",
+     "SELECT id, json(name) FROM t",
+     refreshFails,
+     "its last refresh failed: malformed JSON",
+     {}},
+    {"a full temporary disk",
+     "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 60000) "
+     "SELECT x, printf(\"%0100d\", x) AS padding FROM c",
+     refreshFails, "its last refresh failed: the temporary folder", kFullTemporaryDisk},
+    {"no refresh",
+     "SELECT id, name FROM t",
+     [](reportapp::ReportDocument&) {},
+     "it has not been refreshed",
+     {}},
 };
 
 TEST_F(LocalDocumentTest, WithoutAGoodRefreshNoExportReplacesTheOlderOutput) {
@@ -246,11 +263,15 @@ TEST_F(LocalDocumentTest, WithoutAGoodRefreshNoExportReplacesTheOlderOutput) {
             write(name, older);
             const std::string path =
                 write("Report.rep", std::string("database = 't.db'\nquery = '") + c.query + "'\n");
-            auto document = open("Report.rep");
+            auto document = reportapp::local::LocalApplicationFactory(at(""), c.limits)
+                                .create()
+                                ->applicationDocuments()
+                                ->openDocument(path);
             c.prepare(*document);
             std::string target = at(name);
-            EXPECT_EQ(describe([&] { format.exportTo(*document, target); }),
-                      "Cannot export report \"" + path + "\" to \"" + target + "\": " + c.reason);
+            EXPECT_THAT(describe([&] { format.exportTo(*document, target); }),
+                        ::testing::StartsWith("Cannot export report \"" + path + "\" to \"" +
+                                              target + "\": " + c.reason));
             EXPECT_EQ(read(name), older);
             EXPECT_THAT(filesIn("out"), ElementsAre(std::string("Report") + format.extension));
         }
