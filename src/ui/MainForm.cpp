@@ -351,9 +351,9 @@ batch::JobSpec MainForm::jobSpec() {
     job.logon = batch::choiceOf<batch::LogonType>(logonType()).value_or(job.logon);
     job.user = userName();
     job.cms = cmsText();
-    job.affix = affixOn() ? batch::choiceOf<batch::AffixKind>(affixKind()).value_or(
-                                batch::AffixKind::Date)
-                          : batch::AffixKind::None;
+    job.affix =
+        affixOn() ? batch::choiceOf<batch::AffixKind>(affixKind()).value_or(batch::AffixKind::Date)
+                  : batch::AffixKind::None;
     job.affixPlace = affixAfter() ? batch::AffixPlace::After : batch::AffixPlace::Before;
     job.applyPrompts = applyPrompts();
     job.presets.clear();
@@ -412,8 +412,11 @@ void MainForm::startJob() {
         [this, job, summaryLine, password = password()] {
             // The run's application lives and ends on the thread that created it, as
             // automation objects belong to their creator's apartment.
-            batch::JobServices services{m_services.factory, m_services.processes,
-                                        m_services.clock, m_workerLog, {password, ""}};
+            batch::JobServices services{m_services.factory,
+                                        m_services.processes,
+                                        m_services.clock,
+                                        m_workerLog,
+                                        {password, ""}};
             try {
                 const batch::JobResult result = batch::runJob(*job, services, m_run);
                 if (result.outcome != batch::JobOutcome::CouldNotRun)
@@ -483,8 +486,11 @@ void MainForm::RPOpen_Click() {
     m_run.start(
         [this, job, names, password = password(), readerPassword = reader.password] {
             std::shared_ptr<reportapp::ReportApplication> BOApp;
-            batch::JobServices services{m_services.factory, m_services.processes,
-                                        m_services.clock, m_workerLog, {password, readerPassword}};
+            batch::JobServices services{m_services.factory,
+                                        m_services.processes,
+                                        m_services.clock,
+                                        m_workerLog,
+                                        {password, readerPassword}};
             try {
                 *names = batch::readPrompts(*job, services, m_prompts, m_run).names;
             } catch (const std::exception& error) {

@@ -73,7 +73,8 @@ int main(int argc, char* argv[]) {
                                    : settings.value(QStringLiteral("engine/name")).toString();
     std::optional<vantrel::reportapp::Engine> engineChosen;
     if (!engineName.isEmpty()) {
-        engineChosen = vantrel::batch::choiceOf<vantrel::reportapp::Engine>(engineName.toStdString());
+        engineChosen =
+            vantrel::batch::choiceOf<vantrel::reportapp::Engine>(engineName.toStdString());
         if (!engineChosen) {
             std::fprintf(stderr, "vantrel: unknown report engine \"%s\"; choose %s\n",
                          qPrintable(engineName),
@@ -83,7 +84,8 @@ int main(int argc, char* argv[]) {
     }
     std::unique_ptr<vantrel::reportapp::ReportApplicationFactory> factory;
     try {
-        factory = vantrel::reportapp::makeFactory({engineChosen, profileFolder.toStdString()});
+        // The window keeps the engine's default bounds on a refresh.
+        factory = vantrel::reportapp::makeFactory({engineChosen, profileFolder.toStdString(), {}});
     } catch (const std::invalid_argument& error) {
         std::fprintf(stderr, "vantrel: %s\n", error.what());
         return kBadUsage;

@@ -3,6 +3,7 @@
 #include "batch/GeneralDateText.h"
 #include "env/PathJoin.h"
 #include "log/MemoryLog.h"
+#include "reportapp/ReportError.h"
 #include "support/FakeProcessTable.h"
 #include "support/FixedClock.h"
 #include "support/ScriptedWorld.h"
@@ -13,9 +14,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 namespace vantrel::batch {
 namespace {
 
+using namespace std::chrono_literals;
 using support::ScriptedCall;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
@@ -45,9 +51,11 @@ protected:
     }
 
     JobOutcome run(JobObserver* observer = nullptr) { return result(observer).outcome; }
-    JobResult result(JobObserver* observer = nullptr) {
+    JobResult result(JobObserver* observer = nullptr, JobStopper* stopper = nullptr,
+                     log::MemoryLog* log = nullptr) {
         JobObserver none;
-        JobServices services{m_factory, m_processes, m_clock, m_log, {"s3cret", ""}};
+        JobServices services{m_factory,          m_processes,    m_clock,
+                             log ? *log : m_log, {"s3cret", ""}, stopper};
         return runJob(m_spec, services, observer ? *observer : none);
     }
 
@@ -92,7 +100,8 @@ TEST_F(JobTest, AReportNeverReplacesAnOutputWrittenEarlierInTheJob) {
     diskFull.description = "Disk full";
     diskFull.onCall = 2;
     m_world.addFailure(diskFull);
-    m_spec.reports = std::vector<std::string>{"Sales4.rep", "Sales3.rep", "Sales2.rep", "Sales.rep"};
+    m_spec.reports =
+        std::vector<std::string>{"Sales4.rep", "Sales3.rep", "Sales2.rep", "Sales.rep"};
 
     EXPECT_EQ(run(), JobOutcome::SomeFailed);
 
@@ -273,6 +282,112 @@ TEST_F(JobTest, AStopRequestEndsTheLoopAndStillRunsTheClosingSteps) {
     EXPECT_THAT(m_world.callsOf({"OpenDocument"}), ::testing::SizeIs(1));
     EXPECT_EQ(m_log.lines()[m_log.lines().size() - 2], "Closing Business Objects");
     EXPECT_EQ(m_log.lines().back(), kFinished);
+}
+
+// A call that blocks until the application is interrupted, then fails as an interrupted
+// engine call does.
+class InterruptibleCall {
+public:
+    void block() {
+        std::unique_lock lock(m_mutex);
+        m_reached = true;
+        m_changed.notify_all();
+        m_changed.wait_for(lock, 10s, [&] { return m_interrupted; });
+        throw reportapp::ReportError(1000, "The call was interrupted");
+    }
+    void interrupt() {
+        std::lock_guard lock(m_mutex);
+        m_interrupted = true;
+        m_changed.notify_all();
+    }
+    void awaitReached() {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait_for(lock, 10s, [&] { return m_reached; });
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_reached = false;
+    bool m_interrupted = false;
+};
+
+// A stop from another thread abandons the report under way wherever its export runs (on the
+// job's thread, on a watched thread, in place for a thread-bound application), and even
+// between two of its steps; no retry and no later report starts; the closing steps run.
+TEST_F(JobTest, AStopRequestAbandonsTheCurrentReportAndStartsNoOther) {
+    struct StopCase {
+        const char* blockedIn;
+        std::chrono::milliseconds timeout;
+        bool threadBound;
+        std::vector<std::string> steps; // what the report logs before it is stopped
+    };
+    const StopCase cases[] = {
+        {"OpenDocument", 0ms, false, {"Open report file"}},
+        {"RefreshDocument", 0ms, false, {"Open report file", "Refreshing report"}},
+        {"RefreshDocument", 60s, false, {"Open report file", "Refreshing report"}},
+        {"RefreshDocument", 60s, true, {"Open report file", "Refreshing report"}},
+    };
+    for (const StopCase& c : cases) {
+        SCOPED_TRACE(std::string(c.blockedIn) + (c.timeout.count() ? " watched" : "") +
+                     (c.threadBound ? " thread-bound" : ""));
+        m_world.clearCalls();
+        m_world.threadBound = c.threadBound;
+        InterruptibleCall call;
+        m_world.beforeCall = [&](const ScriptedCall& made) {
+            if (made.operation == c.blockedIn)
+                call.block();
+        };
+        m_world.onInterrupt = [&] { call.interrupt(); };
+        log::MemoryLog log;
+        m_clock = support::FixedClock{{2007, 9, 6, 14, 5, 9}, {2007, 9, 6, 14, 6, 0}};
+        m_spec.retries = 2;
+        m_spec.reportTimeout = c.timeout;
+        JobStopper jobStopper;
+
+        std::thread stopper([&] {
+            call.awaitReached();
+            jobStopper.requestStop("SIGTERM");
+        });
+        const JobResult outcome = result(nullptr, &jobStopper, &log);
+        stopper.join();
+        EXPECT_EQ(outcome.outcome, JobOutcome::Stopped);
+
+        std::vector<std::string> expected{kStarted, "Universe login", "Logging to CMS1", "Login ok",
+                                          "Processing: Sales.rep"};
+        expected.insert(expected.end(), c.steps.begin(), c.steps.end());
+        expected.insert(expected.end(),
+                        {"The export was stopped", "Error while processing " + source("Sales.rep"),
+                         "Job stopped by SIGTERM", "Closing Business Objects", kFinished});
+        EXPECT_THAT(log.lines(), ElementsAreArray(expected));
+        EXPECT_THAT(m_world.callsOf({"Create", "OpenDocument", "ExportAsText"}),
+                    ElementsAre(ScriptedCall{"Create", {}},
+                                ScriptedCall{"OpenDocument", {source("Sales.rep")}}));
+        const std::vector<ReportOutcome>& outcomes = outcome.reports;
+        ASSERT_EQ(outcomes.size(), 2u);
+        EXPECT_EQ(outcomes[0].status, ReportStatus::Failed);
+        EXPECT_EQ(outcomes[0].attempts, 1);
+        EXPECT_EQ(outcomes[0].error, "Stopped by SIGTERM");
+        EXPECT_EQ(outcomes[1].status, ReportStatus::NotRun);
+        EXPECT_EQ(outcome.count(ReportStatus::NotRun), 1u);
+    }
+}
+
+TEST_F(JobTest, AStopBeforeTheJobRunsNoReportAndKeepsTheFirstReason) {
+    JobStopper stopper;
+    stopper.requestStop("SIGINT");
+    stopper.requestStop("SIGTERM");
+
+    const JobResult outcome = result(nullptr, &stopper);
+    EXPECT_EQ(outcome.outcome, JobOutcome::Stopped);
+
+    EXPECT_THAT(m_log.lines(),
+                ElementsAre(kStarted, "Universe login", "Logging to CMS1", "Login ok",
+                            "Job stopped by SIGINT", "Closing Business Objects", kFinished));
+    EXPECT_THAT(m_world.callsOf({"OpenDocument"}), IsEmpty());
+    EXPECT_THAT(m_processes.ended, ElementsAre(7u));
+    EXPECT_EQ(outcome.count(ReportStatus::NotRun), 2u);
+    EXPECT_EQ(outcome.count(ReportStatus::Failed), 0u);
 }
 
 } // namespace

@@ -166,7 +166,7 @@ private slots:
         QFile partial(world.root.filePath("partial.toml"));
         QVERIFY(partial.open(QIODevice::WriteOnly));
         partial.write("format = \"txt\"\nretries = 1\nengine = \"local\"\n"
-                      "password-file = \"/etc/vantrel/pw\"\n");
+                      "password-file = \"/etc/vantrel/pw\"\nmin-temp-free = \"2G\"\n");
         partial.close();
         world.jobFiles.toOpen = partial.fileName();
         trigger(*second, "OpenJob");
@@ -181,6 +181,7 @@ private slots:
         QVERIFY(resaved.engine == reportapp::Engine::Local);
         QVERIFY(resaved.passwordSource == batch::PasswordSource::File);
         QCOMPARE(resaved.passwordFile, std::string("/etc/vantrel/pw"));
+        QCOMPARE(resaved.resultStore.minTempFree, std::uint64_t{2} << 30);
     }
 
     void aJobTheWindowCannotTakeShowsWhyAndChangesNothing_data() {
