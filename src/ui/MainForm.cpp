@@ -65,6 +65,17 @@ void selectText(QListWidget& list, const QString& text) {
         list.setCurrentItem(found.front());
 }
 
+// Fills a list with the words of a choice's table, in its order.
+template <typename Choice> void addWords(QListWidget& list) {
+    for (const batch::Word<Choice>& word : batch::wordsOf<Choice>())
+        list.addItem(QString::fromUtf8(word.text.data(), static_cast<qsizetype>(word.text.size())));
+}
+
+// Selects the entry of the value's word.
+template <typename Choice> void selectWord(QListWidget& list, Choice value) {
+    selectText(list, QString::fromStdString(batch::wordOf(value)));
+}
+
 // Labels sit below the controls they overlap and take no clicks from them.
 QLabel* makeLabel(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
@@ -257,14 +268,14 @@ void MainForm::connectHandlers() {
 }
 
 void MainForm::load() {
-    m_logonType->addItems({QStringLiteral("Universe"), QStringLiteral("FreehandSQL")});
-    m_prefix->addItems({QStringLiteral("Date"), QStringLiteral("DateTime")});
+    const batch::JobSpec defaults;
+    addWords<batch::LogonType>(*m_logonType);
+    addWords<batch::AffixKind>(*m_prefix);
     m_ops->setChecked(false);
     enableAffix(false);
-    selectText(*m_logonType, QStringLiteral("Universe"));
-    m_outPutFormat->addItems({QStringLiteral("Excel"), QStringLiteral("PDF"), QStringLiteral("RTF"),
-                              QStringLiteral("TXT")});
-    selectText(*m_outPutFormat, QStringLiteral("Excel"));
+    selectWord(*m_logonType, defaults.logon);
+    addWords<batch::OutputFormat>(*m_outPutFormat);
+    selectWord(*m_outPutFormat, defaults.format);
 
     // The lists start on the start folder; the source folder's change fills the file list.
     m_srcFolder->setPath(m_services.startFolder);
@@ -318,24 +329,6 @@ std::string MainForm::affixKind() {
 }
 bool MainForm::affixAfter() {
     return m_btAfter->isChecked();
-}
-
-batch::RunSettingsValues MainForm::snapshot() {
-    batch::RunSettingsValues values;
-    values.user = userName();
-    values.pass = password();
-    values.logon = logonType();
-    values.cms = cmsText();
-    values.source = sourceFolder();
-    for (std::size_t i = 0; i < entryCount(); ++i)
-        values.entries.push_back({entryName(i), entrySelected(i)});
-    values.target = targetFolder();
-    values.format = outputFormat();
-    values.prompts = applyPrompts();
-    values.affix = affixOn();
-    values.kind = affixKind();
-    values.after = affixAfter();
-    return values;
 }
 
 batch::JobSpec MainForm::jobSpec() {
@@ -440,7 +433,7 @@ void MainForm::Ops_Click() {
     if (!ticked)
         return;
     m_btBefore->setChecked(true);
-    selectText(*m_prefix, QStringLiteral("Date"));
+    selectWord(*m_prefix, batch::AffixKind::Date);
 }
 
 void MainForm::GoToSrc_Click() {
@@ -608,8 +601,8 @@ void MainForm::applyJob(const batch::JobSpec& job) {
     const QString target = text(env::absoluteFolder(job.target));
     m_targetDrive->setDrive(m_targetDrive->driveOf(target));
     m_targetFolder->setPath(target);
-    selectText(*m_outPutFormat, text(batch::wordOf(job.format)));
-    selectText(*m_logonType, text(batch::wordOf(job.logon)));
+    selectWord(*m_outPutFormat, job.format);
+    selectWord(*m_logonType, job.logon);
     m_userName->setText(text(job.user));
     m_lsCMS->setCurrentIndex(m_lsCMS->findText(text(job.cms), Qt::MatchExactly));
     m_lsCMS->setEditText(text(job.cms));
@@ -617,7 +610,7 @@ void MainForm::applyJob(const batch::JobSpec& job) {
     m_ops->setChecked(affix);
     enableAffix(affix);
     if (affix) {
-        selectText(*m_prefix, text(batch::wordOf(job.affix)));
+        selectWord(*m_prefix, job.affix);
         (job.affixPlace == batch::AffixPlace::After ? m_btAfter : m_btBefore)->setChecked(true);
     }
     m_applyPrompts->setChecked(job.applyPrompts);

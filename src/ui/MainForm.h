@@ -1,8 +1,6 @@
 #pragma once
 
 #include "batch/JobSpec.h"
-#include "batch/RunSettings.h"
-#include "batch/RunSettingsValues.h"
 #include "log/ActivityLog.h"
 #include "prompts/Prompts.h"
 #include "ui/BackgroundRun.h"
@@ -38,33 +36,31 @@ class ReadPrompts;
 // The main window: every setting of a run, the activity log, and the commands that start a
 // job and open the two dialogs. Jobs and prompt readings run on a worker thread over a
 // snapshot of the settings taken when they start.
-class MainForm : public QMainWindow, public batch::RunSettings, public log::ActivityLog {
+class MainForm : public QMainWindow, public log::ActivityLog {
     Q_OBJECT
 public:
     explicit MainForm(MainFormServices services, QWidget* parent = nullptr);
     ~MainForm() override;
 
     // The window's fields, read on the window's thread.
-    std::string userName() override;
-    std::string password() override;
-    std::string logonType() override;
-    std::string cmsText() override;
-    std::string sourceFolder() override;
-    std::size_t entryCount() override;
-    std::string entryName(std::size_t index) override;
-    bool entrySelected(std::size_t index) override;
-    std::string targetFolder() override;
-    std::string outputFormat() override;
-    bool applyPrompts() override;
-    bool affixOn() override;
-    std::string affixKind() override;
-    bool affixAfter() override;
+    std::string userName();
+    std::string password();
+    std::string logonType();
+    std::string cmsText();
+    std::string sourceFolder();
+    std::size_t entryCount();
+    std::string entryName(std::size_t index);
+    bool entrySelected(std::size_t index);
+    std::string targetFolder();
+    std::string outputFormat();
+    bool applyPrompts();
+    bool affixOn();
+    std::string affixKind();
+    bool affixAfter();
 
     // Appends one line to LogBox; only on the window's thread (workers use a QueuedLog).
     void AddToLog(std::string_view strLog) override;
 
-    // Every field as it stands now.
-    batch::RunSettingsValues snapshot();
     // The job the window states now: its controls, the prompt table's values and the
     // settings it has no control for. Never the password.
     batch::JobSpec jobSpec();

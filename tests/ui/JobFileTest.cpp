@@ -60,26 +60,26 @@ void setRunOptions(ui::MainForm& window, double timeout, int retries) {
 
 // Every setting a job file carries, as the window shows it, one line each.
 QStringList settingsOf(ui::MainForm& window) {
-    const batch::RunSettingsValues values = window.snapshot();
+    const auto text = [](const std::string& value) { return QString::fromStdString(value); };
     QStringList lines{
-        "source " + QString::fromStdString(values.source),
+        "source " + text(window.sourceFolder()),
         "drive " + control<ui::DriveList>(window, "SrcDrive")->drive(),
-        "target " + QString::fromStdString(values.target),
+        "target " + text(window.targetFolder()),
         "target drive " + control<ui::DriveList>(window, "TargetDrive")->drive(),
-        "format " + QString::fromStdString(values.format),
-        "logon " + QString::fromStdString(values.logon),
-        "user " + QString::fromStdString(values.user),
-        "cms " + QString::fromStdString(values.cms),
+        "format " + text(window.outputFormat()),
+        "logon " + text(window.logonType()),
+        "user " + text(window.userName()),
+        "cms " + text(window.cmsText()),
         QStringLiteral("affix %1 %2 after %3")
-            .arg(values.affix)
-            .arg(QString::fromStdString(values.kind))
-            .arg(values.after),
+            .arg(window.affixOn())
+            .arg(text(window.affixKind()))
+            .arg(window.affixAfter()),
         QStringLiteral("affix enabled %1").arg(control<QListWidget>(window, "Prefix")->isEnabled()),
-        QStringLiteral("apply prompts %1").arg(values.prompts)};
-    for (const batch::SourceEntry& entry : values.entries)
+        QStringLiteral("apply prompts %1").arg(window.applyPrompts())};
+    for (std::size_t i = 0; i < window.entryCount(); ++i)
         lines.append(QStringLiteral("entry %1 %2")
-                         .arg(QString::fromStdString(entry.name))
-                         .arg(entry.selected));
+                         .arg(text(window.entryName(i)))
+                         .arg(window.entrySelected(i)));
     for (std::size_t i = 0; i < window.promptTable().usedCount(); ++i) {
         const prompts::PromptEntry entry = window.promptTable().entry(i);
         lines.append(QString::fromStdString("prompt " + entry.Name + "=" + entry.Value));
