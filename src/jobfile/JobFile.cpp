@@ -2,6 +2,7 @@
 
 #include "batch/JobWords.h"
 #include "batch/Seconds.h"
+#include "jobfile/FileReplace.h"
 #include "jobfile/ReportTimeout.h"
 #include "log/ShownText.h"
 #include "reportapp/ByteSize.h"
@@ -333,11 +334,11 @@ void JobFile::write(const std::string& path, const JobSpec& job) {
         if (!out)
             throw JobFileError("Cannot write job file \"" + path + "\"");
     }
-    std::error_code error;
-    std::filesystem::rename(temporary, target, error);
-    if (error) {
-        std::filesystem::remove(temporary, error);
-        throw JobFileError("Cannot write job file \"" + path + "\": " + error.message());
+    std::string why;
+    if (!replaceFile(path + ".tmp", path, why)) {
+        std::error_code ignored;
+        std::filesystem::remove(temporary, ignored);
+        throw JobFileError("Cannot write job file \"" + path + "\": " + why);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "batch/RunJob.h"
 
 #include "batch/GeneralDateText.h"
+#include "env/FolderPath.h"
 #include "env/PathJoin.h"
 #include "log/MemoryLog.h"
 #include "reportapp/ReportError.h"
@@ -33,6 +34,11 @@ const std::string kFinished = "Job finished at" + GeneralDateText({2007, 9, 6, 1
 
 std::string source(const std::string& name) {
     return env::joinPath("/src", name);
+}
+
+// The job makes its target a full path: on Windows "/out" is on the current drive.
+std::string output(const std::string& name) {
+    return env::joinPath(env::absoluteFolder("/out"), name);
 }
 
 class JobTest : public ::testing::Test {
@@ -70,14 +76,13 @@ protected:
 TEST_F(JobTest, UniverseLogonWithTwoReports) {
     EXPECT_EQ(run(), JobOutcome::AllExported);
 
-    EXPECT_THAT(m_log.lines(),
-                ElementsAreArray(std::vector<std::string>{
-                    kStarted, "Universe login", "Logging to CMS1", "Login ok",
-                    "Processing: Sales.rep", "Open report file", "Refreshing report",
-                    "Calling export routine", "Saving to " + env::joinPath("/out", "Sales.txt"),
-                    "Processing: Stock.rep", "Open report file", "Refreshing report",
-                    "Calling export routine", "Saving to " + env::joinPath("/out", "Stock.txt"),
-                    "Closing Business Objects", kFinished}));
+    EXPECT_THAT(m_log.lines(), ElementsAreArray(std::vector<std::string>{
+                                   kStarted, "Universe login", "Logging to CMS1", "Login ok",
+                                   "Processing: Sales.rep", "Open report file", "Refreshing report",
+                                   "Calling export routine", "Saving to " + output("Sales.txt"),
+                                   "Processing: Stock.rep", "Open report file", "Refreshing report",
+                                   "Calling export routine", "Saving to " + output("Stock.txt"),
+                                   "Closing Business Objects", kFinished}));
     EXPECT_THAT(
         m_world.callsOf({"Create", "AppProperty5", "LogOn", "OpenDocument"}),
         ElementsAre(ScriptedCall{"Create", {}}, ScriptedCall{"AppProperty5", {"False"}},
@@ -105,8 +110,8 @@ TEST_F(JobTest, AReportNeverReplacesAnOutputWrittenEarlierInTheJob) {
 
     EXPECT_EQ(run(), JobOutcome::SomeFailed);
 
-    const std::string sales = env::joinPath("/out", "Sales.txt");
-    const std::string stock = env::joinPath("/out", "Stock.txt");
+    const std::string sales = output("Sales.txt");
+    const std::string stock = output("Stock.txt");
     const std::vector<std::string>& lines = m_log.lines();
     const auto copy = std::find(lines.begin(), lines.end(), "Processing: Sales2.rep");
     ASSERT_NE(copy, lines.end());
@@ -133,8 +138,7 @@ TEST_F(JobTest, FreehandSqlMakesNoLogonCall) {
                 ElementsAreArray(std::vector<std::string>{
                     kStarted, "Standalone mode", "Login ok", "Processing: Sales.rep",
                     "Open report file", "Refreshing report", "Calling export routine",
-                    "Saving to " + env::joinPath("/out", "Sales.txt"), "Closing Business Objects",
-                    kFinished}));
+                    "Saving to " + output("Sales.txt"), "Closing Business Objects", kFinished}));
     EXPECT_THAT(m_world.callsOf({"LogOn"}), IsEmpty());
 }
 
@@ -236,7 +240,7 @@ TEST_F(JobTest, WithoutNamedReportsEveryReportOfTheFolderRuns) {
     EXPECT_THAT(all.summaryLine(), ::testing::StartsWith("Exported 2 of 2 reports, 0 failed, in "));
     ASSERT_EQ(all.reports.size(), 2u);
     EXPECT_EQ(all.reports[1].path, env::joinPath(m_spec.source, "b.rep"));
-    EXPECT_EQ(all.reports[1].output, env::joinPath("/out", "B.txt"));
+    EXPECT_EQ(all.reports[1].output, output("B.txt"));
 
     m_spec.reports = std::vector<std::string>{"b.rep", "A.rep", "b.rep"};
     EXPECT_EQ(run(), JobOutcome::AllExported);
