@@ -46,12 +46,11 @@ protected:
 };
 
 TEST_F(StaleOutputsTest, RemovesOnlyTheTemporaryFilesOfEndedProcesses) {
-    const std::vector<std::string> kept = {
+    std::vector<std::string> kept = {
         ".vantrel-77-0.tmp", // a running process's
         "Sales.xls",
         ".vantrel-4242-0.tmp.bak",
         "vantrel-4242-0.tmp",
-        ".Vantrel-4242-0.tmp",
         ".vantrel-4242-.tmp",
         ".vantrel--0.tmp",
         ".vantrel-04242-0.tmp",
@@ -61,6 +60,12 @@ TEST_F(StaleOutputsTest, RemovesOnlyTheTemporaryFilesOfEndedProcesses) {
         ".vantrel-4242-1x.tmp",
         ".vantrel-99999999999999999999-0.tmp",
     };
+    // Only a folder that tells letter case apart holds this name beside the one removed.
+    file(".Vantrel-4242-0.tmp");
+    if (fs::exists(folder / ".vantrel-4242-0.tmp"))
+        fs::remove(folder / ".Vantrel-4242-0.tmp");
+    else
+        kept.push_back(".Vantrel-4242-0.tmp");
     for (const std::string& name : kept)
         file(name);
     file(".vantrel-4242-0.tmp");
