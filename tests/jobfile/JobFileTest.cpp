@@ -195,8 +195,11 @@ TEST_F(JobFileTest, WritesWhatItReadsBack) {
 
     JobFile::write(m_path, job);
     EXPECT_EQ(JobFile::read(m_path), job);
-    std::ifstream in(m_path);
-    const std::string text{std::istreambuf_iterator<char>(in), {}};
+    // Closed before the file is written again, which Windows refuses for an open file.
+    const std::string text = [&] {
+        std::ifstream in(m_path);
+        return std::string{std::istreambuf_iterator<char>(in), {}};
+    }();
     // Every choice in its table's spelling; a password never.
     EXPECT_THAT(text, HasSubstr("format = 'RTF'"));
     EXPECT_THAT(text, HasSubstr("affix = 'DateTime'"));
