@@ -46,12 +46,11 @@ protected:
 };
 
 TEST_F(StaleOutputsTest, RemovesOnlyTheTemporaryFilesOfEndedProcesses) {
-    const std::vector<std::string> kept = {
+    std::vector<std::string> kept = {
         ".vantrel-77-0.tmp", // a running process's
         "Sales.xls",
         ".vantrel-4242-0.tmp.bak",
         "vantrel-4242-0.tmp",
-        ".Vantrel-4242-0.tmp",
         ".vantrel-4242-.tmp",
         ".vantrel--0.tmp",
         ".vantrel-04242-0.tmp",
@@ -61,6 +60,11 @@ TEST_F(StaleOutputsTest, RemovesOnlyTheTemporaryFilesOfEndedProcesses) {
         ".vantrel-4242-1x.tmp",
         ".vantrel-99999999999999999999-0.tmp",
     };
+    // Where the file system ignores case, as on Windows, this name is the removable file's.
+    file("case-probe");
+    if (!fs::exists(folder / "CASE-PROBE"))
+        kept.push_back(".Vantrel-4242-0.tmp");
+    fs::remove(folder / "case-probe");
     for (const std::string& name : kept)
         file(name);
     file(".vantrel-4242-0.tmp");
