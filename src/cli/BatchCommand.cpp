@@ -98,7 +98,12 @@ std::string BatchCommand::password(const CliOptions& options) {
 std::unique_ptr<reportapp::ReportApplicationFactory>
 BatchCommand::createFactory(const CliOptions& options) {
     try {
-        return m_env.makeFactory({options.engine, options.profile, options.resultStore});
+        // A warning goes out as one write, so it stays one line among the others.
+        reportapp::WarningSink warnings = [&err = m_env.err](const std::string& message) {
+            err << "vantrel-batch: warning: " + message + "\n" << std::flush;
+        };
+        return m_env.makeFactory(
+            {options.engine, options.profile, options.resultStore, std::move(warnings)});
     } catch (const std::exception& error) {
         m_env.err << "vantrel-batch: no report application: " << error.what() << std::endl;
         return nullptr;

@@ -2,6 +2,7 @@
 
 #include "reportapp/ReportApplication.h"
 #include "reportapp/ResultStoreLimits.h"
+#include "reportapp/WarningSink.h"
 
 #include <memory>
 #include <string>
@@ -13,7 +14,8 @@ std::string defaultEngine();
 
 // Each throws std::invalid_argument when that engine is not built here.
 std::unique_ptr<ReportApplicationFactory> makeLocalFactory(const std::string& profileFolder,
-                                                           const ResultStoreLimits& limits);
+                                                           const ResultStoreLimits& limits,
+                                                           const WarningSink& warnings);
 std::unique_ptr<ReportApplicationFactory> makeComFactory();
 
 } // namespace vantrel::reportapp::platform

@@ -13,7 +13,8 @@ std::string defaultEngine() {
 std::unique_ptr<ReportApplicationFactory> makeFactory(const EngineOptions& options) {
     const std::string engine = options.engine.empty() ? defaultEngine() : options.engine;
     if (engine == "local")
-        return platform::makeLocalFactory(options.profileFolder, options.resultStore);
+        return platform::makeLocalFactory(options.profileFolder, options.resultStore,
+                                          options.warnings);
     if (engine == "com")
         return platform::makeComFactory();
     throw std::invalid_argument("Unknown report engine \"" + engine +
