@@ -31,6 +31,25 @@ std::size_t roomOf(std::string_view text, std::size_t limit) {
     return room;
 }
 
+// The most characters the General format shows of a real whose own text is `text`: a plain
+// decimal keeps at most 15 significant digits; for any other text, its own length.
+std::size_t generalBound(std::string_view text) {
+    std::string_view digits = text.substr(!text.empty() && text[0] == '-' ? 1 : 0);
+    const std::size_t point = digits.find('.');
+    if (point == std::string_view::npos || point == 0 || point > 15 ||
+        digits.find_first_not_of("0123456789", point + 1) != std::string_view::npos ||
+        digits.substr(0, point).find_first_not_of("0123456789") != std::string_view::npos)
+        return text.size();
+    std::size_t lead = 0; // zeros before the first significant digit
+    while (lead < digits.size() && (digits[lead] == '0' || digits[lead] == '.'))
+        ++lead;
+    // Below 0.0001 the General format turns to an exponent.
+    if (point == 1 && digits[0] == '0' && lead > 5)
+        return text.size();
+    const std::size_t significant = digits.size() - lead - (lead <= point ? 1 : 0);
+    return significant > 15 ? text.size() - (significant - 15) : text.size();
+}
+
 } // namespace
 
 XlsColumnWidths::XlsColumnWidths(const std::vector<std::string>& header)
@@ -60,7 +79,8 @@ void XlsColumnWidths::add(std::size_t column, const Cell& cell, const ColumnForm
     }
     // A cell's shown text is never longer than its own text, which is cheap to look at
     // first: most cells of a column are no longer than the longest so far.
-    if (cell.text.size() <= m_chars[column])
+    if (cell.text.size() <= m_chars[column] ||
+        (cell.type == Cell::Type::Real && generalBound(cell.text) <= m_chars[column]))
         return;
     if (cell.type == Cell::Type::Real || format.kind() == ColumnFormat::Kind::Date)
         addText(column, format.text(cell, m_shown));
