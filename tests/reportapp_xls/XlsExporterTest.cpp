@@ -133,6 +133,8 @@ TEST_F(XlsExporterTest, DeclaredFormatsGiveFormattedNumbersDateCellsAndFittingWi
              integerCell(7), realCell(0.5, "0.5")},
             {textCell("東京"), realCell(-0.5, "-0.5"), nullCell(), textCell("not a date"),
              integerCell(123456), nullCell()},
+            {textCell("Huge"), integerCell(9007199254740993), nullCell(), nullCell(), nullCell(),
+             nullCell()},
         });
     const std::string path = (m_folder / "out.xls").string();
     XlsExporter().write({"Formats",
@@ -144,8 +146,8 @@ TEST_F(XlsExporterTest, DeclaredFormatsGiveFormattedNumbersDateCellsAndFittingWi
                         path);
     EXPECT_EQ(lines(xlrd(path, "--widths")),
               (std::vector<std::string>{
-                  "sheet Formats 4x6",
-                  "widths 22 14 7 11 7 17",
+                  "sheet Formats 5x6",
+                  "widths 22 26 7 11 7 17",
                   "text*:Product\ttext*:Revenue\ttext*:Share\ttext*:Day\ttext*:Units\ttext*:Amount",
                   "text:Widget deluxe edition\tnumber[#,##0.00]:1234567.891\tnumber[0.0%]:0.256\t"
                   "date[dd.mm.yyyy]:2024-01-05\tnumber:12.0\tnumber:2.6666666666666665",
@@ -153,6 +155,7 @@ TEST_F(XlsExporterTest, DeclaredFormatsGiveFormattedNumbersDateCellsAndFittingWi
                   "number:0.5",
                   "text:東京\tnumber[#,##0.00]:-0.5\tblank:\ttext:not a date\tnumber:123456.0\t"
                   "blank:",
+                  "text:Huge\ttext:9,007,199,254,740,993.00\tblank:\tblank:\tblank:\tblank:",
               }));
 }
 

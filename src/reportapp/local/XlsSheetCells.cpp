@@ -73,7 +73,8 @@ void XlsSheetCells::addCell(const Cell& cell, std::size_t column) {
         if (cell.integer >= -kExactIntegers && cell.integer <= kExactIntegers) {
             integerCell(column, numberXf, cell.integer);
         } else {
-            textCell(column, kCellXf, m_strings.add(cell.text));
+            // Shown as the documents show it, since a number cell would lose digits.
+            textCell(column, kCellXf, m_strings.add(std::string(format.text(cell, m_shown))));
         }
         break;
     case Cell::Type::Real:
