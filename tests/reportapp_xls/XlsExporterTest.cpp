@@ -216,9 +216,10 @@ TEST_F(XlsExporterTest, RowsBeyondASheetContinueOnTheNextWithTheHeader) {
     }
     expected += "\f";
     EXPECT_EQ(firstDifference(xls2csv(path), expected), "");
-    const std::string dump = xlrd(path);
-    EXPECT_NE(dump.find("sheet Big 65536x2\n"), std::string::npos);
-    EXPECT_NE(dump.find("sheet Big (2) 4466x2\n"), std::string::npos);
+    // Every sheet has the widths of the whole result.
+    const std::string dump = xlrd(path, "--widths");
+    EXPECT_NE(dump.find("sheet Big 65536x2\nwidths 6 10\n"), std::string::npos);
+    EXPECT_NE(dump.find("sheet Big (2) 4466x2\nwidths 6 10\n"), std::string::npos);
 }
 
 TEST_F(XlsExporterTest, NoRowsGiveTheHeaderAlone) {

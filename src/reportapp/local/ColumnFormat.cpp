@@ -112,7 +112,10 @@ std::optional<Day> isoDay(const std::string& text) {
         if (text[i] < '0' || text[i] > '9')
             return std::nullopt;
     const auto number = [&](std::size_t at, std::size_t size) {
-        return std::stoi(text.substr(at, size));
+        int value = 0;
+        for (std::size_t i = at; i < at + size; ++i)
+            value = value * 10 + (text[i] - '0');
+        return value;
     };
     const Day day{number(0, 4), number(5, 2), number(8, 2)};
     static const int kMonthDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
