@@ -84,7 +84,11 @@ batch::Passwords BatchCommand::passwords(CliMode mode, const batch::JobSpec& job
 std::unique_ptr<reportapp::ReportApplicationFactory>
 BatchCommand::createFactory(const batch::JobSpec& job) {
     try {
-        return m_env.makeFactory({job.engine, job.profile, job.resultStore});
+        // A warning goes out as one write, so it stays one line among the others.
+        reportapp::WarningSink warnings = [&err = m_env.err](const std::string& message) {
+            err << "vantrel-batch: warning: " + message + "\n" << std::flush;
+        };
+        return m_env.makeFactory({job.engine, job.profile, job.resultStore, std::move(warnings)});
     } catch (const std::exception& error) {
         m_env.err << "vantrel-batch: no report application: " << error.what() << std::endl;
         return nullptr;

@@ -84,8 +84,12 @@ int main(int argc, char* argv[]) {
     }
     std::unique_ptr<vantrel::reportapp::ReportApplicationFactory> factory;
     try {
-        // The window keeps the engine's default bounds on a refresh.
-        factory = vantrel::reportapp::makeFactory({engineChosen, profileFolder.toStdString(), {}});
+        factory = vantrel::reportapp::makeFactory(
+            // The window keeps the engine's default bounds on a refresh; its warnings go to
+            // standard error, as its other messages for a person outside a window do.
+            {engineChosen, profileFolder.toStdString(), {}, [](const std::string& message) {
+                 std::fprintf(stderr, "vantrel: warning: %s\n", message.c_str());
+             }});
     } catch (const std::invalid_argument& error) {
         std::fprintf(stderr, "vantrel: %s\n", error.what());
         return kBadUsage;

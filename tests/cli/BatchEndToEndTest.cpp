@@ -347,6 +347,31 @@ TEST_F(BrokenFixtures, EachBrokenReportFailsWithItsCauseAndTheOthersGoOn) {
     EXPECT_EQ(readFile(output("d good.txt")), "name\tprice\r\nLamp\t9.5\r\nChair\t20\r\n");
 }
 
+// A declared column the result lacks is a warning for a person, never a log line; the
+// formats reach the PDF.
+TEST_F(BrokenFixtures, DeclaredFormatsShowInThePdfAndAMissingColumnIsAWarning) {
+    temp.write("broken/e formats.rep", "database = \"shop.sqlite\"\n"
+                                       "query = \"SELECT name, price FROM items\"\n"
+                                       "[[columns]]\nname = \"price\"\nformat = \"#,##0.00\"\n"
+                                       "[[columns]]\nname = \"cost\"\nformat = \"0\"\n");
+    const ChildResult result =
+        batch({"--profile", home, "--source", source, "--target", target, "--logon", "FreehandSQL",
+               "--format", "PDF", "--report", "e formats.rep"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    const std::string file = output("e formats.pdf");
+    EXPECT_EQ(jobBody(result, kStandalone), exportedLines("e formats.rep", file));
+    // A sanitizer build may add its own report after these lines.
+    const std::vector<std::string> err = linesOf(result.err);
+    ASSERT_GE(err.size(), 2u) << result.err;
+    EXPECT_EQ(err[0], "vantrel-batch: warning: the report file \"" + source +
+                          "/e formats.rep\" declares a format for the column \"cost\", which its "
+                          "result does not have");
+    EXPECT_THAT(err[1], MatchesRegex("Exported 1 of 1 report, 0 failed, in .*"));
+    const std::string text = readBack("pdftotext", {"-layout", file, "-"});
+    EXPECT_THAT(text, MatchesRegex("(.|\n)*Lamp +9\\.50\n(.|\n)*"));
+    EXPECT_THAT(text, MatchesRegex("(.|\n)*Chair +20\\.00\n(.|\n)*"));
+}
+
 // Two reports of one document name: the first in the folder's order keeps the output.
 TEST_F(BrokenFixtures, ALaterReportOfTheSameNameNeverReplacesTheFirstOutput) {
     temp.write("broken/x first.rep", "name = \"Same\"\ndatabase = \"shop.sqlite\"\n"

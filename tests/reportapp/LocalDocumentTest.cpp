@@ -448,5 +448,47 @@ TEST_F(LocalDocumentTest, TheLongestNamesAFolderTakesExport) {
     }
 }
 
+// Declared formats change what documents show, never the text export's raw values; a
+// declared column the result lacks is a warning and nothing more.
+TEST_F(LocalDocumentTest, DeclaredFormatsLeaveTheTextExportRawAndWarnOfAMissingColumn) {
+    salesDatabase();
+    const std::string query =
+        "SELECT product, amount, amount / 3 AS third, '2024-01-05' AS day FROM sales";
+    report("Plain.rep", query);
+    report("Formatted.rep", query, R"(
+[[columns]]
+name = "amount"
+format = "#,##0.00"
+[[columns]]
+name = "day"
+type = "date"
+format = "dd.mm.yyyy"
+[[columns]]
+name = "Revnue"
+format = "0"
+)");
+    std::vector<std::string> warnings;
+    auto app = reportapp::local::LocalApplicationFactory(
+                   m_folder.string(), {},
+                   [&warnings](const std::string& message) { warnings.push_back(message); })
+                   .create();
+    auto plain = app->applicationDocuments()->openDocument(at("Plain.rep"));
+    auto formatted = app->applicationDocuments()->openDocument(at("Formatted.rep"));
+    plain->refreshDocument();
+    formatted->refreshDocument();
+    EXPECT_THAT(warnings, ElementsAre("the report file \"" + at("Formatted.rep") +
+                                      "\" declares a format for the column \"Revnue\", which its "
+                                      "result does not have"));
+
+    const std::string text = exportText(*formatted, "Formatted.txt");
+    EXPECT_EQ(text, exportText(*plain, "Plain.txt"));
+    EXPECT_THAT(text, HasSubstr("Widget\t1250.5\t416.8333333333333\t2024-01-05\r\n"));
+    std::string rtf = at("Formatted.rtf");
+    formatted->exportAsRtf(rtf);
+    EXPECT_THAT(read("Formatted.rtf"), HasSubstr("\\qr 1,250.50\\cell\\qr 416.833333333333\\cell"
+                                                 "\\ql 05.01.2024\\cell"));
+    EXPECT_EQ(warnings.size(), 1u);
+}
+
 } // namespace
 } // namespace vantrel::testing

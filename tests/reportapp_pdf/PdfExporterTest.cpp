@@ -108,6 +108,39 @@ protected:
     std::filesystem::path m_dir;
 };
 
+// The longest number is formatted before the columns are sized, also past the first rows
+// that size them, so no formatted number is cut; a real without a format shows 15 digits.
+TEST_F(PdfExporterTest, ShowsDeclaredFormatsAndFifteenDigitsOfAReal) {
+    std::vector<std::vector<Cell>> data;
+    for (int row = 0; row < 210; ++row) {
+        data.push_back({row == 205 ? integer(1234567890) : real(1.5, "1.5"), real(0.256, "0.256"),
+                        text("2024-01-05"), real(2.6666666666666665, "2.6666666666666665")});
+    }
+    TableRows rows({"Revenue", "Share", "Day", "Ratio"}, std::move(data));
+    const std::string path = (m_dir / "out.pdf").string();
+    PdfExporter().write({"Doc",
+                         "Formats",
+                         {},
+                         rows,
+                         {*ColumnFormat::parse("#,##0.00"), *ColumnFormat::parse("0.0%"),
+                          *ColumnFormat::parse("dd/mm/yyyy")}},
+                        path);
+    std::string all;
+    for (const std::string& page : pdfPages(path)) {
+        all += page;
+    }
+    for (const char* shown : {" 1.50 25.6% 05/01/2024 ", " 2.66666666666667\n"}) {
+        EXPECT_NE(all.find(shown), std::string::npos) << shown;
+    }
+    EXPECT_EQ(all.find("2.6666666666666665"), std::string::npos);
+    // pdftotext reads a cut cell's whole text, so the cut shows in its width only.
+    std::vector<Word> words = pdfWords(path);
+    const Word& largest = find(words, "1,234,567,890.00");
+    const Word& small = find(words, "1.50");
+    EXPECT_GT(largest.right - largest.left, 3.5 * (small.right - small.left));
+    EXPECT_NEAR(largest.right, small.right, 0.5);
+}
+
 TEST_F(PdfExporterTest, ShowsTitlePromptsAndUnicodeCells) {
     TableRows rows({"City", "Country", "Amount", "Ratio"},
                    {{text("Zürich"), text("Schweiz"), integer(1200), real(0.25, "0.25")},

@@ -8,6 +8,9 @@
 #include "reportapp/local/TxtExporter.h"
 #include "reportapp/local/XlsExporter.h"
 
+#include "log/ShownText.h"
+
+#include <algorithm>
 #include <stdexcept>
 
 namespace vantrel::reportapp::local {
@@ -47,10 +50,11 @@ private:
 } // namespace
 
 LocalDocument::LocalDocument(ReportFile report, std::shared_ptr<RunningQueries> running,
-                             ResultStoreLimits limits)
+                             ResultStoreLimits limits, WarningSink warnings)
     : m_report(std::move(report)),
       m_variables(std::make_shared<LocalVariables>("report \"" + m_report->name() + "\"")),
-      m_running(std::move(running)), m_limits(limits), m_openedAt(m_running->interrupts()) {
+      m_running(std::move(running)), m_limits(limits), m_warnings(std::move(warnings)),
+      m_openedAt(m_running->interrupts()) {
     for (const auto& variable : m_report->variables())
         m_variables->append(std::make_shared<LocalVariable>(variable.name, variable.value,
                                                             variable.prompt, variable.param));
@@ -81,6 +85,26 @@ std::map<std::string, std::string> LocalDocument::parameterValues() const {
     return values;
 }
 
+std::vector<ColumnFormat>
+LocalDocument::columnFormats(const std::vector<std::string>& columns) const {
+    std::vector<ColumnFormat> formats(columns.size());
+    for (const ReportFileColumn& declared : report().columns())
+        for (std::size_t i = 0; i < columns.size(); ++i)
+            if (columns[i] == declared.name)
+                formats[i] = declared.format;
+    return formats;
+}
+
+void LocalDocument::warnOfMissingColumns(const std::vector<std::string>& columns) const {
+    if (!m_warnings)
+        return;
+    for (const ReportFileColumn& declared : report().columns())
+        if (std::find(columns.begin(), columns.end(), declared.name) == columns.end())
+            m_warnings("the report file " + log::quotedText(report().path()) +
+                       " declares a format for the column " + log::quotedText(declared.name) +
+                       ", which its result does not have");
+}
+
 void LocalDocument::refreshDocument() {
     const ReportFile& file = report();
     m_result.reset();
@@ -107,6 +131,7 @@ void LocalDocument::refreshDocument() {
         throw ReportError(kErrorGeneral,
                           "Cannot refresh report \"" + file.path() + "\": " + cause.what());
     }
+    warnOfMissingColumns(m_result->columns());
 }
 
 void LocalDocument::exportWith(DocumentExporter& exporter, const std::string& target) {
@@ -124,7 +149,8 @@ void LocalDocument::exportWith(DocumentExporter& exporter, const std::string& ta
     if (running.stopped())
         throw refused("the export was interrupted");
     const StoppableRows rows(*m_result, running);
-    ExportContent content{file.name(), file.title().value_or(file.name()), {}, rows};
+    ExportContent content{
+        file.name(), file.title().value_or(file.name()), {}, rows, columnFormats(rows.columns())};
     for (const auto& variable : m_variables->all())
         if (variable->prompt())
             content.prompts.emplace_back(variable->name(), variable->value());

@@ -2,6 +2,7 @@
 
 #include "reportapp/ReportDocument.h"
 #include "reportapp/ResultStoreLimits.h"
+#include "reportapp/WarningSink.h"
 #include "reportapp/local/LocalVariables.h"
 #include "reportapp/local/ReportFile.h"
 #include "reportapp/local/ResultRows.h"
@@ -19,8 +20,9 @@ namespace vantrel::reportapp::local {
 // An open report file: its variables, and the rows of its last refresh.
 class LocalDocument : public ReportDocument {
 public:
+    // A column the report file declares and a refresh's result lacks is told to `warnings`.
     LocalDocument(ReportFile report, std::shared_ptr<RunningQueries> running,
-                  ResultStoreLimits limits);
+                  ResultStoreLimits limits, WarningSink warnings = {});
 
     std::string documentName() override;
     // Releases the rows and the variables; the document can do nothing afterwards.
@@ -41,6 +43,9 @@ public:
 private:
     const ReportFile& report() const;
     std::map<std::string, std::string> parameterValues() const;
+    // The declared format of each result column, General where none is declared.
+    std::vector<ColumnFormat> columnFormats(const std::vector<std::string>& columns) const;
+    void warnOfMissingColumns(const std::vector<std::string>& columns) const;
     // Writes the export through a temporary file beside the target, renamed into place
     // unless the application is interrupted first.
     void exportWith(DocumentExporter& exporter, const std::string& target);
@@ -49,6 +54,7 @@ private:
     std::shared_ptr<LocalVariables> m_variables;
     std::shared_ptr<RunningQueries> m_running;
     ResultStoreLimits m_limits;
+    WarningSink m_warnings;
     std::uint64_t m_openedAt; // the application's interrupts before the document opened
     std::unique_ptr<ResultTable> m_result;       // none unless the last refresh succeeded
     std::optional<std::string> m_refreshFailure; // why the last refresh failed

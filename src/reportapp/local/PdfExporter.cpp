@@ -82,7 +82,7 @@ bool isNumber(const Cell& cell) {
 
 // Pango takes only valid UTF-8, and a table cell or a heading line shows no line breaks. Text
 // far longer than a line can show is cut first, since laying it all out costs time for nothing.
-void toDisplayText(const std::string& text, std::string& out, std::size_t maxChars) {
+void toDisplayText(std::string_view text, std::string& out, std::size_t maxChars) {
     std::size_t end = 0;
     for (std::size_t chars = 0; end < text.size(); ++end) {
         if ((static_cast<unsigned char>(text[end]) & 0xC0) != 0x80 && chars++ == maxChars) {
@@ -167,7 +167,7 @@ private:
     void drawHeader();
     void shadeRows();
     void drawRow(const std::vector<Cell>& cells);
-    void drawCell(Column& column, const Cell& cell, double baseline);
+    void drawCell(Column& column, const Cell& cell, std::string_view shown, double baseline);
 
     const ExportContent& m_content;
     std::string m_path;
@@ -184,6 +184,7 @@ private:
     std::vector<std::vector<Cell>> m_sample;
     std::vector<std::string> m_longestNumbers;
     std::string m_text;
+    std::string m_shown; // a cell's text in its column's format
     bool m_started = false;
     double m_pageWidth = kA4Short;
     double m_pageHeight = kA4Long;
@@ -363,13 +364,14 @@ void PdfWriter::sizeColumns() {
                 typed[i] = true;
                 column.numeric = isNumber(cells[i]);
             }
-            if (cells[i].text.empty()) {
+            const std::string_view shown = m_content.format(i).text(cells[i], m_shown);
+            if (shown.empty()) {
                 continue;
             }
-            distinct[i].insert(cells[i].text);
-            std::optional<double> width = m_bodyRun->measure(cells[i].text, kCellChars);
+            distinct[i].emplace(shown);
+            std::optional<double> width = m_bodyRun->measure(shown, kCellChars);
             if (!width) {
-                toDisplayText(cells[i].text, m_text, kCellChars);
+                toDisplayText(shown, m_text, kCellChars);
                 pango_layout_set_text(column.body.get(), m_text.data(),
                                       static_cast<int>(m_text.size()));
                 int units = 0;
@@ -606,25 +608,26 @@ void PdfWriter::drawRow(const std::vector<Cell>& cells) {
     }
     double baseline = m_y + kRowPadding + m_ascent;
     for (std::size_t i = 0; i < cells.size() && i < m_columns.size(); ++i) {
-        drawCell(m_columns[i], cells[i], baseline);
+        drawCell(m_columns[i], cells[i], m_content.format(i).text(cells[i], m_shown), baseline);
     }
     m_y += m_rowHeight;
     ++m_rowIndex;
 }
 
-void PdfWriter::drawCell(Column& column, const Cell& cell, double baseline) {
-    if (cell.text.empty()) {
+void PdfWriter::drawCell(Column& column, const Cell& cell, std::string_view shown,
+                         double baseline) {
+    if (shown.empty()) {
         return;
     }
     if (!column.clip &&
-        m_bodyRun->add(cell.text, kCellChars, column.x + kCellPadding, column.inner,
+        m_bodyRun->add(shown, kCellChars, column.x + kCellPadding, column.inner,
                        isNumber(cell) ? PdfGlyphRun::Align::Right : PdfGlyphRun::Align::Left,
                        baseline)) {
         return;
     }
     PangoLayout* layout = column.body.get();
     PangoAlignment alignment = isNumber(cell) ? PANGO_ALIGN_RIGHT : PANGO_ALIGN_LEFT;
-    toDisplayText(cell.text, m_text, kCellChars);
+    toDisplayText(shown, m_text, kCellChars);
     if (column.repeats) {
         m_text += alignment == PANGO_ALIGN_RIGHT ? 'r' : 'l';
         auto found = column.recent.find(m_text);
@@ -662,12 +665,14 @@ void PdfExporter::write(const ExportContent& content, const std::string& path) {
     // One cheap pass for the longest number of each column, since columns are sized before
     // the rows past the first ones are seen.
     std::vector<std::string> longestNumbers(content.rows.columns().size());
-    content.rows.forEachRow([&longestNumbers](const std::vector<Cell>& cells) {
+    std::string shown;
+    content.rows.forEachRow([&](const std::vector<Cell>& cells) {
         for (std::size_t i = 0; i < cells.size() && i < longestNumbers.size(); ++i) {
-            const bool number =
-                cells[i].type == Cell::Type::Integer || cells[i].type == Cell::Type::Real;
-            if (number && cells[i].text.size() > longestNumbers[i].size())
-                longestNumbers[i] = cells[i].text;
+            if (!isNumber(cells[i]))
+                continue;
+            const std::string_view text = content.format(i).text(cells[i], shown);
+            if (text.size() > longestNumbers[i].size())
+                longestNumbers[i] = text;
         }
     });
     PdfWriter writer(content, path, std::move(longestNumbers));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reportapp/local/ColumnFormat.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -29,12 +31,19 @@ public:
     virtual void forEachRow(const std::function<void(const std::vector<Cell>&)>& visit) const = 0;
 };
 
-// What an exported document shows: the title, the prompts with their values, the rows.
+// What an exported document shows: the title, the prompts with their values, the rows and
+// how each column of them shows.
 struct ExportContent {
     std::string documentName;
     std::string title;
     std::vector<std::pair<std::string, std::string>> prompts; // name, value, in document order
     const ResultRows& rows;
+    std::vector<ColumnFormat> formats = {}; // by column; General for a column past its end
+
+    const ColumnFormat& format(std::size_t column) const {
+        static const ColumnFormat general;
+        return column < formats.size() ? formats[column] : general;
+    }
 };
 
 // Writes one format to exactly the given path (the caller writes to a temporary path and

@@ -146,12 +146,14 @@ void RtfExporter::write(const ExportContent& content, const std::string& path) {
     file.write(out);
 
     const std::string row = rowDefinition(columns.size(), false);
+    std::string shown;
     content.rows.forEachRow([&](const std::vector<Cell>& cells) {
         out = row;
         out += "\\pard\\intbl";
-        for (const Cell& cell : cells) {
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            const Cell& cell = cells[i];
             out += isNumber(cell) ? "\\qr " : "\\ql ";
-            appendText(out, cell.text);
+            appendText(out, content.format(i).text(cell, shown));
             out += "\\cell";
         }
         out += "\\row\n";
