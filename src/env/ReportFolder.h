@@ -11,4 +11,9 @@ namespace vantrel::env {
 // listed.
 std::vector<std::string> listReportFiles(const std::string& folder);
 
+// The names of the folders directly in a folder, as the windows' folder lists show them:
+// hidden ones (a leading ".") left out, sorted as listReportFiles sorts. Throws
+// std::system_error when the folder cannot be listed.
+std::vector<std::string> listSubfolders(const std::string& folder);
+
 } // namespace vantrel::env
