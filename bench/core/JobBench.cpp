@@ -1,6 +1,5 @@
-#include "batch/Job.h"
+#include "batch/RunJob.h"
 
-#include "batch/RunSettingsValues.h"
 #include "env/PathJoin.h"
 #include "log/ActivityLog.h"
 #include "support/FakeProcessTable.h"
@@ -24,29 +23,29 @@ void BM_JobPerReport(benchmark::State& state) {
     const auto reports = static_cast<std::size_t>(state.range(0));
     support::ScriptedWorld world;
     world.recordCalls = false;
-    batch::RunSettingsValues settings;
-    settings.logon = "FreehandSQL";
-    settings.source = "/src";
-    settings.target = "/out";
-    settings.format = "TXT";
-    settings.prompts = true;
-    prompts::Prompts table;
-    table.preset("Region", "North");
+    batch::JobSpec spec;
+    spec.logon = batch::LogonType::FreehandSQL;
+    spec.source = "/src";
+    spec.target = "/out";
+    spec.format = batch::OutputFormat::TXT;
+    spec.checkOutputs = false;
+    spec.applyPrompts = true;
+    spec.presets = {{"Region", "North"}};
+    spec.reports = std::vector<std::string>{};
     for (std::size_t i = 0; i < reports; ++i) {
         const std::string name = "Report" + std::to_string(i) + ".rep";
-        settings.entries.push_back({name, true});
+        spec.reports->push_back(name);
         world.addDocument(env::joinPath("/src", name), {"Report", {{"Region", "", true}}});
     }
     support::ScriptedFactory factory(world);
     support::FakeProcessTable processes;
     support::FixedClock clock({2007, 9, 6, 14, 5, 9});
-    std::shared_ptr<reportapp::ReportApplication> app;
     CountingLog log;
+    batch::JobServices services{factory, processes, clock, log, {}};
+    batch::JobObserver observer;
 
-    for (auto _ : state) {
-        batch::Job job({settings, app, table, clock, log}, factory, processes);
-        benchmark::DoNotOptimize(job.StartBO());
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(batch::runJob(spec, services, observer));
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * reports));
     state.counters["per_report"] =
         benchmark::Counter(static_cast<double>(state.iterations() * reports),

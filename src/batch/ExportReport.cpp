@@ -17,19 +17,27 @@ namespace {
 using reportapp::ReportDocument;
 using reportapp::ReportError;
 
-// One row of the output formats: the format text, the extension and the export call.
-struct OutputFormat {
-    const char* text;
+// How each output format is exported: its extension and the call that writes it.
+struct FormatExport {
     const char* extension;
     void (*exportTo)(ReportDocument& document, std::string& path);
 };
 
-const OutputFormat kFormats[] = {
-    {"Excel", ".xls", [](ReportDocument& d, std::string& p) { d.exportAsExcel(p); }},
-    {"PDF", ".pdf", [](ReportDocument& d, std::string& p) { d.exportPdf(std::string(p)); }},
-    {"RTF", ".rtf", [](ReportDocument& d, std::string& p) { d.exportAsRtf(p); }},
-    {"TXT", ".txt", [](ReportDocument& d, std::string& p) { d.exportAsText(p); }},
-};
+// The export of a format; a value outside the enum (which no front end can hold) is no
+// format, and its export fails rather than pass for one that wrote nothing.
+FormatExport exportOf(OutputFormat format) {
+    switch (format) {
+    case OutputFormat::Excel:
+        return {".xls", [](ReportDocument& d, std::string& p) { d.exportAsExcel(p); }};
+    case OutputFormat::PDF:
+        return {".pdf", [](ReportDocument& d, std::string& p) { d.exportPdf(std::string(p)); }};
+    case OutputFormat::RTF:
+        return {".rtf", [](ReportDocument& d, std::string& p) { d.exportAsRtf(p); }};
+    case OutputFormat::TXT:
+        return {".txt", [](ReportDocument& d, std::string& p) { d.exportAsText(p); }};
+    }
+    throw ReportError(reportapp::kErrorGeneral, "No output format is chosen, so nothing was exported");
+}
 
 // Runs the steps of one export, keeping only the description of the last failure.
 class FailureRecord {
@@ -142,7 +150,6 @@ private:
 
 bool ExportReport(JobContext& context, const std::string& strDoc, ExportDetails* details) {
     log::ActivityLog& log = context.log;
-    RunSettings& settings = context.settings;
     FailureRecord failures(context.cancelled);
     std::shared_ptr<ReportDocument> document;
     std::string outputPath;
@@ -155,7 +162,7 @@ bool ExportReport(JobContext& context, const std::string& strDoc, ExportDetails*
         document = context.BOApp->applicationDocuments()->openDocument(strDoc);
     });
 
-    if (settings.applyPrompts()) {
+    if (context.spec.applyPrompts) {
         failures.step([&] { log.AddToLog("Setting prompts"); });
         failures.step([&] { prompts::SetPrompts(held(document), context.prompts, log); });
     }
@@ -164,29 +171,28 @@ bool ExportReport(JobContext& context, const std::string& strDoc, ExportDetails*
     failures.step([&] { held(document).refreshDocument(); });
     failures.step([&] { log.AddToLog("Calling export routine"); });
 
-    const std::string formatText = settings.outputFormat();
-    for (const OutputFormat& format : kFormats) {
-        if (formatText != format.text)
-            continue;
+    std::optional<FormatExport> format;
+    failures.step([&] { format = exportOf(context.spec.format); });
+    if (format) {
         failures.step([&] {
-            std::string path = settings.targetFolder();
+            std::string path = context.spec.target;
             path.push_back(env::pathSeparator());
-            const std::string base =
-                FinalName(settings, context.clock, held(document).documentName());
+            const std::string base = FinalName(context.spec.affix, context.spec.affixPlace,
+                                               context.clock, held(document).documentName());
             try {
                 requirePlainName(base);
             } catch (const ReportError& error) {
                 refusedName = error;
                 throw;
             }
-            outputPath = path + base + format.extension;
+            outputPath = path + base + format->extension;
         });
         failures.step([&] { log.AddToLog("Saving to " + outputPath); });
         failures.step([&] {
             if (refusedName) {
                 // The export still gets its (empty) path; its refusal would hide the reason.
                 try {
-                    format.exportTo(held(document), outputPath);
+                    format->exportTo(held(document), outputPath);
                 } catch (const ReportError&) {
                     throw *refusedName;
                 }
@@ -194,12 +200,11 @@ bool ExportReport(JobContext& context, const std::string& strDoc, ExportDetails*
             }
             OutputClaim claim(outputPath.empty() ? nullptr : context.outputs.get(), outputPath,
                               strDoc);
-            format.exportTo(held(document), outputPath);
-            if (context.checkOutputs)
+            format->exportTo(held(document), outputPath);
+            if (context.spec.checkOutputs)
                 checkOutput(outputPath);
             claim.keep();
         });
-        break;
     }
 
     if (details) {

@@ -32,16 +32,19 @@ std::string momentText(const LocalDateTime& moment) {
 
 } // namespace
 
-std::string FinalName(RunSettings& settings, Clock& clock, const std::string& strDoc) {
-    if (!settings.affixOn())
-        return strDoc;
+std::string FinalName(AffixKind kind, AffixPlace place, Clock& clock, const std::string& strDoc) {
     std::string affix;
-    const std::string kind = settings.affixKind();
-    if (kind == "Date")
+    switch (kind) {
+    case AffixKind::None:
+        return strDoc;
+    case AffixKind::Date:
         affix = yesterdayText(clock.now());
-    else if (kind == "DateTime")
+        break;
+    case AffixKind::DateTime:
         affix = momentText(clock.now());
-    if (settings.affixAfter())
+        break;
+    }
+    if (place == AffixPlace::After)
         return strDoc + "_" + affix;
     return affix + "_" + strDoc;
 }

@@ -2,6 +2,7 @@
 
 #include "batch/ExportReport.h"
 #include "batch/GeneralDateText.h"
+#include "batch/JobWords.h"
 #include "env/KillProcess.h"
 #include "env/PathJoin.h"
 #include "logon/BO_Login.h"
@@ -23,27 +24,24 @@ constexpr std::chrono::seconds kAbandonedGrace{2};
 
 } // namespace
 
-Job::Job(JobContext context, reportapp::ReportApplicationFactory& factory,
-         env::ProcessTable& processes, JobObserver* observer, JobOptions options)
-    : m_context(context), m_factory(factory), m_processes(processes),
-      m_observer(observer ? observer : &m_noObserver), m_options(options) {
-    m_context.checkOutputs = m_context.checkOutputs || m_options.checkOutputs;
-}
+Job::Job(const JobPlan& plan, JobServices& services, prompts::Prompts& table,
+         JobObserver& observer)
+    : m_plan(plan), m_services(services), m_observer(observer),
+      m_context{m_plan.spec, m_BOApp, table, services.clock, services.log} {}
 
 bool Job::startApplication() {
     log::ActivityLog& log = m_context.log;
-    RunSettings& settings = m_context.settings;
+    const JobSpec& spec = m_plan.spec;
     try {
-        m_context.BOApp = m_factory.create();
-        m_context.BOApp->setAppProperty5(false);
+        m_BOApp = m_services.factory.create();
+        m_BOApp->setAppProperty5(false);
     } catch (const std::exception& error) {
         log.AddToLog(std::string("Could not start the report application: ") + error.what());
         return false;
     }
 
-    const std::string logonType = settings.logonType();
-    const std::string system = logonType == logon::kLogonUniverse ? settings.cmsText() : "";
-    if (!logon::BO_Login(*m_context.BOApp, settings.userName(), settings.password(), logonType,
+    const std::string system = spec.logon == LogonType::Universe ? spec.cms : "";
+    if (!logon::BO_Login(*m_BOApp, spec.user, m_services.passwords.logon, wordOf(spec.logon),
                          system, logon::LoginTwin::MainWindow, log)) {
         log.AddToLog("Login failed");
         return false;
@@ -54,9 +52,9 @@ bool Job::startApplication() {
 
 bool Job::restartApplication() {
     m_context.log.AddToLog("Restarting the report application");
-    if (m_context.BOApp)
-        ignoringFailure([&] { m_context.BOApp->interrupt(); });
-    env::KillProcess(m_processes, env::kReportProcessName);
+    if (m_BOApp)
+        ignoringFailure([&] { m_BOApp->interrupt(); });
+    env::KillProcess(m_services.processes, env::kReportProcessName);
     return startApplication();
 }
 
@@ -81,9 +79,9 @@ JobOutcome Job::StartBO() {
     }
 
     ignoringFailure([&] { log.AddToLog("Closing Business Objects"); });
-    if (m_context.BOApp)
-        ignoringFailure([&] { m_context.BOApp->interrupt(); });
-    ignoringFailure([&] { env::KillProcess(m_processes, env::kReportProcessName); });
+    if (m_BOApp)
+        ignoringFailure([&] { m_BOApp->interrupt(); });
+    ignoringFailure([&] { env::KillProcess(m_services.processes, env::kReportProcessName); });
     m_watched.finish(kAbandonedGrace);
     ignoringFailure(
         [&] { log.AddToLog("Job finished at" + GeneralDateText(m_context.clock.now())); });
@@ -92,21 +90,13 @@ JobOutcome Job::StartBO() {
 }
 
 void Job::RunAndCallExport() {
-    RunSettings& settings = m_context.settings;
-    const std::size_t count = settings.entryCount();
-
-    std::size_t selected = 0;
-    for (std::size_t i = 0; i < count; ++i)
-        selected += settings.entrySelected(i) ? 1 : 0;
-    m_observer->jobStarted(selected);
+    const std::vector<std::string>& reports = m_plan.reports;
+    m_observer.jobStarted(reports.size());
 
     bool stopped = false;
-    for (std::size_t i = 0; i < count; ++i) {
-        if (!settings.entrySelected(i))
-            continue;
-        const std::string name = settings.entryName(i);
-        const std::string path = env::joinPath(settings.sourceFolder(), name);
-        stopped = stopped || m_applicationLost || m_observer->stopRequested();
+    for (const std::string& name : reports) {
+        const std::string path = env::joinPath(m_plan.spec.source, name);
+        stopped = stopped || m_applicationLost || m_observer.stopRequested();
         if (stopped) {
             ReportOutcome outcome;
             outcome.path = path;
@@ -115,7 +105,7 @@ void Job::RunAndCallExport() {
                 outcome.error = "Not run: the report application could not be restarted";
                 ++m_failed;
             }
-            m_observer->reportDone(outcome);
+            m_observer.reportDone(outcome);
             continue;
         }
         m_context.log.AddToLog("Processing: " + name);
@@ -125,7 +115,7 @@ void Job::RunAndCallExport() {
 
 bool Job::runReport(const std::string& name, const std::string& path) {
     const auto started = std::chrono::steady_clock::now();
-    const int attempts = 1 + std::max(0, m_options.retries);
+    const int attempts = 1 + std::max(0, m_plan.spec.retries);
     ReportOutcome outcome;
     outcome.path = path;
     bool exported = false;
@@ -135,14 +125,14 @@ bool Job::runReport(const std::string& name, const std::string& path) {
             m_context.log.AddToLog("Retrying " + name + ": attempt " + std::to_string(attempt) +
                                    " of " + std::to_string(attempts));
         WatchedExport::Result result;
-        if (m_options.reportTimeout.count() == 0) {
+        if (m_plan.spec.reportTimeout.count() == 0) {
             result.exported = ExportReport(m_context, path, &result.details);
-        } else if (m_context.BOApp && !m_context.BOApp->callableFromAnyThread()) {
-            result = m_watched.runInPlace(m_context, path, m_options.reportTimeout, [this] {
-                env::KillProcess(m_processes, env::kReportProcessName);
+        } else if (m_BOApp && !m_BOApp->callableFromAnyThread()) {
+            result = m_watched.runInPlace(m_context, path, m_plan.spec.reportTimeout, [this] {
+                env::KillProcess(m_services.processes, env::kReportProcessName);
             });
         } else {
-            result = m_watched.run(m_context, path, m_options.reportTimeout);
+            result = m_watched.run(m_context, path, m_plan.spec.reportTimeout);
         }
         if (result.timedOut)
             m_context.log.AddToLog(result.details.lastError);
@@ -166,8 +156,8 @@ bool Job::runReport(const std::string& name, const std::string& path) {
         std::chrono::steady_clock::now() - started);
     if (!exported)
         ++m_failed;
-    m_observer->reportFinished(path, exported);
-    m_observer->reportDone(outcome);
+    m_observer.reportFinished(path, exported);
+    m_observer.reportDone(outcome);
     return exported;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "batch/Clock.h"
-#include "batch/RunSettings.h"
+#include "batch/JobSpec.h"
 #include "batch/WrittenOutputs.h"
 #include "log/ActivityLog.h"
 #include "prompts/Prompts.h"
@@ -14,13 +14,11 @@ namespace vantrel::batch {
 
 // What a job and the export of one report work with; the front end owns each of these.
 struct JobContext {
-    RunSettings& settings;
+    const JobSpec& spec; // with its folders settled, as JobPlan gives it
     std::shared_ptr<reportapp::ReportApplication>& BOApp; // replaced by each creation
     prompts::Prompts& prompts;
     Clock& clock;
     log::ActivityLog& log;
-    // After an export that raised no error, fail it when its file is missing or empty.
-    bool checkOutputs = false;
     // Set when the job has given up on this export: no further step runs.
     const std::atomic<bool>* cancelled = nullptr;
     // The outputs written so far in this job; none means no report is checked against another.

@@ -78,4 +78,9 @@ struct JobSpec {
     bool operator==(const JobSpec&) const = default;
 };
 
+// Gives the prompt this value: a preset of the same name takes it in its place, else the
+// preset goes at the end.
+void setPreset(std::vector<PromptPreset>& presets, const std::string& name,
+               const std::string& value);
+
 } // namespace vantrel::batch

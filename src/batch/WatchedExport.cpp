@@ -1,9 +1,8 @@
 #include "batch/WatchedExport.h"
 
-#include "batch/RunSettingsValues.h"
+#include "batch/Seconds.h"
 
 #include <condition_variable>
-#include <cstdio>
 #include <mutex>
 #include <optional>
 
@@ -67,24 +66,13 @@ private:
     LocalDateTime m_last;
 };
 
-RunSettingsValues exportSettings(RunSettings& settings) {
-    RunSettingsValues copy;
-    copy.target = settings.targetFolder();
-    copy.format = settings.outputFormat();
-    copy.prompts = settings.applyPrompts();
-    copy.affix = settings.affixOn();
-    copy.kind = settings.affixKind();
-    copy.after = settings.affixAfter();
-    return copy;
-}
-
 } // namespace
 
 // Everything the export thread touches, owned jointly so a given-up thread stays safe.
 struct WatchedExport::Attempt {
     Attempt(JobContext& context)
-        : settings(exportSettings(context.settings)), app(context.BOApp), log(context.log),
-          clock(context.clock), checkOutputs(context.checkOutputs), outputs(context.outputs) {
+        : spec(context.spec), app(context.BOApp), log(context.log), clock(context.clock),
+          outputs(context.outputs) {
         for (std::size_t i = 0; i < prompts::Prompts::kSize; ++i) {
             const prompts::PromptEntry entry = context.prompts.entry(i);
             if (entry.Name.empty())
@@ -93,12 +81,11 @@ struct WatchedExport::Attempt {
         }
     }
 
-    RunSettingsValues settings;
+    JobSpec spec;
     prompts::Prompts prompts;
     std::shared_ptr<reportapp::ReportApplication> app;
     GatedLog log;
     GatedClock clock;
-    bool checkOutputs;
     std::shared_ptr<WrittenOutputs> outputs;
     std::atomic<bool> cancelled{false};
 
@@ -117,9 +104,8 @@ WatchedExport::Result WatchedExport::run(JobContext& context, const std::string&
                                          std::chrono::milliseconds limit) {
     auto attempt = std::make_shared<Attempt>(context);
     std::thread thread([attempt, path] {
-        JobContext own{attempt->settings, attempt->app,          attempt->prompts,   attempt->clock,
-                       attempt->log,      attempt->checkOutputs, &attempt->cancelled,
-                       attempt->outputs};
+        JobContext own{attempt->spec, attempt->app,        attempt->prompts, attempt->clock,
+                       attempt->log,  &attempt->cancelled, attempt->outputs};
         ExportDetails details;
         bool exported = false;
         try {
@@ -175,9 +161,8 @@ WatchedExport::Result WatchedExport::runInPlace(JobContext& context, const std::
         }
     });
 
-    JobContext own{attempt.settings, attempt.app,          attempt.prompts,   attempt.clock,
-                   attempt.log,      attempt.checkOutputs, &attempt.cancelled,
-                   attempt.outputs};
+    JobContext own{attempt.spec, attempt.app,        attempt.prompts, attempt.clock,
+                   attempt.log,  &attempt.cancelled, attempt.outputs};
     Result result;
     try {
         result.exported = ExportReport(own, path, &result.details);
@@ -215,13 +200,7 @@ void WatchedExport::finish(std::chrono::milliseconds grace) {
 }
 
 std::string timeoutDescription(std::chrono::milliseconds limit, const std::string& step) {
-    char seconds[32];
-    if (limit.count() % 1000 == 0)
-        std::snprintf(seconds, sizeof seconds, "%lld",
-                      static_cast<long long>(limit.count() / 1000));
-    else
-        std::snprintf(seconds, sizeof seconds, "%.1f", static_cast<double>(limit.count()) / 1000.0);
-    return std::string("Timed out after ") + seconds + " s while " + step;
+    return "Timed out after " + secondsText(limit) + " s while " + step;
 }
 
 } // namespace vantrel::batch

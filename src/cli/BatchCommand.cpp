@@ -1,9 +1,8 @@
 #include "cli/BatchCommand.h"
 
-#include "batch/Job.h"
-#include "batch/RunSummary.h"
-#include "cli/CliRunSettings.h"
-#include "cli/CommandLine.h"
+#include "batch/JobPlan.h"
+#include "batch/PromptReading.h"
+#include "batch/RunJob.h"
 #include "cli/ExitStatus.h"
 #include "cli/PasswordReader.h"
 #include "cli/StreamMessageSink.h"
@@ -11,37 +10,9 @@
 #include "cli/UsageError.h"
 #include "env/Cms.h"
 #include "log/StreamLog.h"
-#include "logon/PromptReaderValues.h"
-#include "prompts/PromptWalk.h"
 #include "prompts/Prompts.h"
 
-#include <chrono>
-#include <cmath>
-
 namespace vantrel::cli {
-namespace {
-
-void presetPrompts(prompts::Prompts& table, const std::vector<PromptPreset>& presets) {
-    for (const PromptPreset& preset : presets) {
-        if (!table.preset(preset.name, preset.value))
-            throw UsageError("Too many prompts: at most " +
-                             std::to_string(prompts::Prompts::kSize) + " names can be given");
-    }
-}
-
-int exitStatus(batch::JobOutcome outcome) {
-    switch (outcome) {
-    case batch::JobOutcome::AllExported:
-        return kExitOk;
-    case batch::JobOutcome::SomeFailed:
-        return kExitSomeFailed;
-    case batch::JobOutcome::CouldNotRun:
-        break;
-    }
-    return kExitCouldNotRun;
-}
-
-} // namespace
 
 int BatchCommand::run(const std::vector<std::string>& args) {
     CommandLine commandLine;
@@ -61,96 +32,86 @@ int BatchCommand::run(const std::vector<std::string>& args) {
         break;
     }
 
-    const CliOptions& options = parsed.options;
     try {
-        switch (options.mode) {
+        switch (parsed.mode) {
         case CliMode::Job:
         case CliMode::ReadPrompts:
-            return runOnReports(options);
+            return runOnReports(parsed.mode, parsed.job);
         case CliMode::ListCms:
-            return runListCms(options);
+            return runListCms(parsed.job);
         }
     } catch (const UsageError& error) {
+        return badUsage(error.what());
+    } catch (const batch::JobSpecError& error) {
         return badUsage(error.what());
     }
     return kExitCouldNotRun;
 }
 
-std::string BatchCommand::password(const CliOptions& options) {
-    if (options.passwordStdin) {
+batch::Passwords BatchCommand::passwords(CliMode mode, const batch::JobSpec& job) {
+    batch::Passwords passwords;
+    switch (job.passwordSource) {
+    case batch::PasswordSource::None:
+        break;
+    case batch::PasswordSource::Stdin:
         if (m_env.hideTypedPassword) {
             TerminalEchoOff hidden(m_env.err);
-            return readFirstLine(m_env.in);
+            passwords.logon = readFirstLine(m_env.in);
+        } else {
+            passwords.logon = readFirstLine(m_env.in);
         }
-        return readFirstLine(m_env.in);
+        break;
+    case batch::PasswordSource::File:
+        passwords.logon = readPasswordFile(job.passwordFile);
+        break;
     }
-    if (!options.passwordFile.empty())
-        return readPasswordFile(options.passwordFile);
-    return {};
+    if (mode == CliMode::ReadPrompts && !job.reader.passwordFile.empty())
+        passwords.reader = readPasswordFile(job.reader.passwordFile);
+    return passwords;
 }
 
 std::unique_ptr<reportapp::ReportApplicationFactory>
-BatchCommand::createFactory(const CliOptions& options) {
+BatchCommand::createFactory(const batch::JobSpec& job) {
     try {
-        return m_env.makeFactory({options.engine, options.profile});
+        return m_env.makeFactory({job.engine, job.profile});
     } catch (const std::exception& error) {
         m_env.err << "vantrel-batch: no report application: " << error.what() << std::endl;
         return nullptr;
     }
 }
 
-int BatchCommand::runOnReports(const CliOptions& options) {
-    batch::RunSettingsValues settings = makeRunSettings(options, password(options));
-    logon::PromptReaderValues reader;
-    if (options.mode == CliMode::ReadPrompts) {
-        reader.user = options.readerUser.value_or("");
-        reader.system = options.readerSystem.value_or("");
-        if (options.readerPasswordFile)
-            reader.password = readPasswordFile(*options.readerPasswordFile);
-    }
-    prompts::Prompts table;
-    presetPrompts(table, options.prompts);
-    const auto factory = createFactory(options);
+int BatchCommand::runOnReports(CliMode mode, const batch::JobSpec& job) {
+    batch::checkJob(job);
+    const batch::Passwords secrets = passwords(mode, job);
+    const auto factory = createFactory(job);
     if (!factory)
         return kExitCouldNotRun;
 
     log::StreamLog log(m_env.out);
-    std::shared_ptr<reportapp::ReportApplication> BOApp;
-    if (options.mode == CliMode::ReadPrompts) {
-        prompts::PromptWalk walk(*factory, BOApp, reader, settings, settings, table,
-                                 m_env.processes, log);
-        walk.WalkThruFiles();
-        return walk.loginOutcome() == logon::LoginOutcome::NoApplication ? kExitCouldNotRun
-                                                                         : kExitOk;
+    batch::JobServices services{*factory, m_env.processes, m_env.clock, log, secrets};
+    batch::JobObserver observer;
+    if (mode == CliMode::ReadPrompts) {
+        prompts::Prompts table;
+        batch::fillPromptTable(table, job.presets);
+        const batch::PromptReading reading = batch::readPrompts(job, services, table, observer);
+        return reading.login == logon::LoginOutcome::NoApplication ? kExitCouldNotRun : kExitOk;
     }
-    batch::JobOptions jobOptions;
-    jobOptions.reportTimeout =
-        std::chrono::milliseconds(std::llround(options.reportTimeout * 1000.0));
-    jobOptions.retries = options.retries;
-    // An unattended run must not count an export that left no file as done.
-    jobOptions.checkOutputs = true;
-    batch::RunSummary summary;
-    batch::Job job(batch::JobContext{settings, BOApp, table, m_env.clock, log}, *factory,
-                   m_env.processes, &summary, jobOptions);
 
-    const auto started = std::chrono::steady_clock::now();
-    const int status = exitStatus(job.StartBO());
-    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
-        std::chrono::steady_clock::now() - started);
-    if (status != kExitCouldNotRun)
-        m_env.err << summary.summaryLine(elapsed) << std::endl;
-    if (!options.summaryJson.empty()) {
+    const batch::JobResult result = batch::runJob(job, services, observer);
+    if (result.outcome != batch::JobOutcome::CouldNotRun)
+        m_env.err << result.summaryLine() << std::endl;
+    if (!job.summaryFile.empty()) {
         try {
-            summary.writeJson(options.summaryJson, elapsed);
+            batch::writeSummaryJson(job.summaryFile, result);
         } catch (const std::exception& error) {
             m_env.err << "vantrel-batch: " << error.what() << std::endl;
         }
     }
-    return status;
+    return result.exitStatus();
 }
 
-int BatchCommand::runListCms(const CliOptions& options) {
-    const auto factory = createFactory(options);
+int BatchCommand::runListCms(const batch::JobSpec& job) {
+    const auto factory = createFactory(job);
     if (!factory)
         return kExitCouldNotRun;
     StreamMessageSink messages(m_env.err);

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "batch/JobServices.h"
+#include "batch/JobSpec.h"
 #include "cli/CliEnvironment.h"
-#include "cli/CliOptions.h"
+#include "cli/CommandLine.h"
 
 #include <string>
 #include <vector>
@@ -19,11 +21,12 @@ public:
 
 private:
     // The job, or the prompt reading walk: both run on the selected reports.
-    int runOnReports(const CliOptions& options);
-    int runListCms(const CliOptions& options);
+    int runOnReports(CliMode mode, const batch::JobSpec& job);
+    int runListCms(const batch::JobSpec& job);
     // The chosen engine's factory, or null after telling the user why there is none.
-    std::unique_ptr<reportapp::ReportApplicationFactory> createFactory(const CliOptions& options);
-    std::string password(const CliOptions& options);
+    std::unique_ptr<reportapp::ReportApplicationFactory> createFactory(const batch::JobSpec& job);
+    // The passwords the job says where to find; the reader's only for a prompt reading.
+    batch::Passwords passwords(CliMode mode, const batch::JobSpec& job);
 
     CliEnvironment& m_env;
 };

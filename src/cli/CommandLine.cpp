@@ -1,5 +1,7 @@
 #include "cli/CommandLine.h"
 
+#include "batch/JobWords.h"
+#include "batch/Seconds.h"
 #include "jobfile/JobFile.h"
 
 #include <CLI/CLI.hpp>
@@ -7,11 +9,7 @@
 namespace vantrel::cli {
 namespace {
 
-// Splits NAME=VALUE at the first "="; the value may hold further "=" and may be empty.
-PromptPreset splitPrompt(const std::string& text) {
-    const auto equals = text.find('=');
-    return {text.substr(0, equals), text.substr(equals + 1)};
-}
+using batch::JobSpec;
 
 CLI::Validator promptPair() {
     return CLI::Validator(
@@ -26,14 +24,41 @@ CLI::Validator promptPair() {
         "");
 }
 
-// A check against a fixed list whose entries the option's type name already shows.
-CLI::Validator oneOf(std::vector<std::string> texts) {
-    CLI::Validator check = CLI::IsMember(std::move(texts));
-    check.description("");
-    return check;
+// Turns a word of the choice's table, in any letter case, into the value CLI11 stores;
+// any other text is refused with the table's words.
+template <typename Choice> CLI::Validator wordOfTable() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            const auto value = batch::choiceOf<Choice>(text);
+            if (!value)
+                return "\"" + text + "\" is not one of " + batch::wordList<Choice>(", ");
+            text = std::to_string(static_cast<int>(*value));
+            return {};
+        },
+        "");
 }
 
 } // namespace
+
+template <typename Value>
+void CommandLine::option(const char* name, Value& given, const char* typeName,
+                         const char* meaning, Apply apply) {
+    m_app->add_option(name, given, meaning)->type_name(typeName);
+    m_apply.emplace_back(name, std::move(apply));
+}
+
+template <typename Choice>
+void CommandLine::choice(const char* name, Choice& given, const char* meaning, Apply apply) {
+    m_app->add_option(name, given, meaning)
+        ->type_name(batch::wordList<Choice>("|"))
+        ->transform(wordOfTable<Choice>());
+    m_apply.emplace_back(name, std::move(apply));
+}
+
+void CommandLine::flag(const char* name, bool& given, const char* meaning, Apply apply) {
+    m_app->add_flag(name, given, meaning);
+    m_apply.emplace_back(name, std::move(apply));
+}
 
 CommandLine::CommandLine()
     : m_app(std::make_unique<CLI::App>(
@@ -42,90 +67,100 @@ CommandLine::CommandLine()
           "every step to standard output.",
           "vantrel-batch")) {
     CLI::App& app = *m_app;
-    CliOptions& o = m_options;
+    JobSpec& g = m_given;
     app.set_version_flag("--version", std::string("vantrel-batch ") + VANTREL_VERSION);
     app.footer("Exit status: 0 every selected report exported, 1 some failed, 2 the job could "
                "not run (logon failed, no report application), 64 bad usage.\n"
                "The password is read from standard input or a file, never from the command "
-               "line.");
+               "line. Formats, logon types, affixes and engines are read without regard to "
+               "letter case.");
 
-    app.add_option("--source", o.source, "Folder of the reports (default: the current folder)")
-        ->type_name("DIR");
-    app.add_option("--report", o.reports,
-                   "A report of the source folder to run (repeatable; default: every one); "
-                   "reports run in the folder's order")
-        ->type_name("NAME")
-        ->allow_extra_args(false);
-    app.add_option("--target", o.target,
-                   "Folder the exported files go to (default: the current folder)")
-        ->type_name("DIR");
-    app.add_option("--format", o.format, "Output format (default: Excel)")
-        ->type_name("Excel|PDF|RTF|TXT")
-        ->check(oneOf({"Excel", "PDF", "RTF", "TXT"}));
-    app.add_option("--logon", o.logon, "Logon type (default: Universe)")
-        ->type_name("Universe|FreehandSQL")
-        ->check(oneOf({"Universe", "FreehandSQL"}));
-    app.add_option("--user", o.user, "User name for the logon")->type_name("NAME");
-    auto* passwordStdin = app.add_flag("--password-stdin", o.passwordStdin,
-                                       "Read the password from the first line of standard input");
-    auto* passwordFile = app.add_option("--password-file", o.passwordFile,
-                                        "Read the password from the first line of FILE")
-                             ->type_name("FILE");
-    passwordStdin->excludes(passwordFile);
-    app.add_option("--cms", o.cms, "CMS system to log on to (Universe)")->type_name("NAME");
-    app.add_option("--affix", o.affixKind,
-                   "Add yesterday's date (Date) or the current moment (DateTime) to each "
-                   "output file name")
-        ->type_name("Date|DateTime")
-        ->check(oneOf({"Date", "DateTime"}));
-    app.add_flag("--affix-after", o.affixAfter, "Put the affix after the name, not before it");
-    app.add_option("--prompt", m_prompts,
-                   "Answer the prompt NAME with VALUE (repeatable); ticks --apply-prompts")
-        ->type_name("NAME=VALUE")
-        ->allow_extra_args(false)
-        ->check(promptPair());
-    app.add_flag("--apply-prompts", o.applyPrompts,
-                 "Answer each report's prompts from the stored values");
+    option("--source", g.source, "DIR", "Folder of the reports (default: the current folder)",
+           [&g](JobSpec& j) { j.source = g.source; });
+    option("--report", m_reports, "NAME",
+           "A report of the source folder to run (repeatable; default: every one); reports "
+           "run in the folder's order",
+           [this](JobSpec& j) { j.reports = m_reports; });
+    app.get_option("--report")->allow_extra_args(false);
+    option("--target", g.target, "DIR",
+           "Folder the exported files go to (default: the current folder)",
+           [&g](JobSpec& j) { j.target = g.target; });
+    choice("--format", g.format, "Output format (default: Excel)",
+           [&g](JobSpec& j) { j.format = g.format; });
+    choice("--logon", g.logon, "Logon type (default: Universe)",
+           [&g](JobSpec& j) { j.logon = g.logon; });
+    option("--user", g.user, "NAME", "User name for the logon",
+           [&g](JobSpec& j) { j.user = g.user; });
+    flag("--password-stdin", m_passwordStdin,
+         "Read the password from the first line of standard input", [](JobSpec& j) {
+             j.passwordSource = batch::PasswordSource::Stdin;
+             j.passwordFile.clear();
+         });
+    option("--password-file", m_passwordFile, "FILE",
+           "Read the password from the first line of FILE", [this](JobSpec& j) {
+               j.passwordSource = batch::PasswordSource::File;
+               j.passwordFile = m_passwordFile;
+           });
+    app.get_option("--password-stdin")->excludes("--password-file");
+    option("--cms", g.cms, "NAME", "CMS system to log on to (Universe)",
+           [&g](JobSpec& j) { j.cms = g.cms; });
+    choice("--affix", g.affix,
+           "Add yesterday's date (Date) or the current moment (DateTime) to each output file "
+           "name",
+           [&g](JobSpec& j) { j.affix = g.affix; });
+    flag("--affix-after", m_affixAfter, "Put the affix after the name, not before it",
+         [](JobSpec& j) { j.affixPlace = batch::AffixPlace::After; });
+    option("--prompt", m_prompts, "NAME=VALUE",
+           "Answer the prompt NAME with VALUE (repeatable); ticks --apply-prompts",
+           [this](JobSpec& j) {
+               // After the job file's values, so a --prompt of the same name wins.
+               for (const std::string& text : m_prompts) {
+                   const auto equals = text.find('=');
+                   batch::setPreset(j.presets, text.substr(0, equals), text.substr(equals + 1));
+               }
+               j.applyPrompts = true;
+           });
+    app.get_option("--prompt")->allow_extra_args(false)->check(promptPair());
+    flag("--apply-prompts", m_applyPrompts, "Answer each report's prompts from the stored values",
+         [](JobSpec& j) { j.applyPrompts = true; });
     auto* readPrompts =
         app.add_flag("--read-prompts", m_readPrompts,
                      "Read the prompt names of the selected reports instead of running the job");
     auto* listCms =
         app.add_flag("--list-cms", m_listCms, "Print the CMS names configured for the user");
     readPrompts->excludes(listCms);
-    app.add_option("--reader-user", m_readerUser, "User name for --read-prompts (default: --user)")
-        ->type_name("NAME");
-    app.add_option("--reader-system", m_readerSystem,
-                   "CMS system for --read-prompts (default: --cms)")
-        ->type_name("NAME");
-    app.add_option("--reader-password-file", m_readerPasswordFile,
-                   "Password file for --read-prompts (default: the job's password)")
-        ->type_name("FILE");
-    app.add_option("--engine", o.engine,
-                   "Report application: local (embedded) or com (the desktop application); "
-                   "default: com on Windows, local elsewhere")
-        ->type_name("local|com")
-        ->check(oneOf({"local", "com"}));
-    app.add_option("--profile", o.profile,
-                   "Profile folder of the embedded engine (default: the home folder)")
-        ->type_name("DIR");
-    app.add_option("--job", o.job,
+    option("--reader-user", g.reader.user, "NAME",
+           "User name for --read-prompts (default: --user)",
+           [&g](JobSpec& j) { j.reader.user = g.reader.user; });
+    option("--reader-system", g.reader.system, "NAME",
+           "CMS system for --read-prompts (default: --cms)",
+           [&g](JobSpec& j) { j.reader.system = g.reader.system; });
+    option("--reader-password-file", g.reader.passwordFile, "FILE",
+           "Password file for --read-prompts (default: the job's password)",
+           [&g](JobSpec& j) { j.reader.passwordFile = g.reader.passwordFile; });
+    choice("--engine", m_engine,
+           "Report application: local (embedded) or com (the desktop application); default: "
+           "com on Windows, local elsewhere",
+           [this](JobSpec& j) { j.engine = m_engine; });
+    option("--profile", g.profile, "DIR",
+           "Profile folder of the embedded engine (default: the home folder)",
+           [&g](JobSpec& j) { j.profile = g.profile; });
+    app.add_option("--job", m_job,
                    "Read the settings from a job file (TOML, keyed by these options' names); "
                    "options given here win")
         ->type_name("FILE");
-    app.add_option("--report-timeout", o.reportTimeout,
-                   "Fail a report not done in this time, restart the report application and "
-                   "go on")
-        ->type_name("SECONDS")
-        ->check(CLI::PositiveNumber.description(""));
-    app.add_option("--retries", o.retries,
-                   "Run a failed report again up to N times, after restarting the report "
-                   "application")
-        ->type_name("N")
-        ->check(CLI::Range(0, 100).description(""));
-    app.add_option("--summary-json", o.summaryJson,
-                   "Write each report's outcome (path, output, status, attempts, duration, "
-                   "error) to FILE")
-        ->type_name("FILE");
+    option("--report-timeout", m_reportTimeout, "SECONDS",
+           "Fail a report not done in this time, restart the report application and go on",
+           [this](JobSpec& j) { j.reportTimeout = batch::millisecondsOf(m_reportTimeout); });
+    app.get_option("--report-timeout")->check(CLI::PositiveNumber.description(""));
+    option("--retries", g.retries, "N",
+           "Run a failed report again up to N times, after restarting the report application",
+           [&g](JobSpec& j) { j.retries = g.retries; });
+    app.get_option("--retries")->check(CLI::Range(0, 100).description(""));
+    option("--summary-json", g.summaryFile, "FILE",
+           "Write each report's outcome (path, output, status, attempts, duration, error) to "
+           "FILE",
+           [&g](JobSpec& j) { j.summaryFile = g.summaryFile; });
 }
 
 CommandLine::~CommandLine() = default;
@@ -135,79 +170,32 @@ ParseOutcome CommandLine::parse(const std::vector<std::string>& args) {
     for (const std::string& arg : args)
         argv.push_back(arg.c_str());
 
+    ParseOutcome outcome;
     try {
         m_app->parse(static_cast<int>(argv.size()), argv.data());
     } catch (const CLI::CallForHelp&) {
-        return {ParseOutcome::Kind::Help, {}, m_app->help()};
+        return {ParseOutcome::Kind::Help, CliMode::Job, {}, m_app->help()};
     } catch (const CLI::CallForVersion& version) {
-        return {ParseOutcome::Kind::Version, {}, std::string(version.what()) + "\n"};
+        return {ParseOutcome::Kind::Version, CliMode::Job, {}, std::string(version.what()) + "\n"};
     } catch (const CLI::ParseError& error) {
-        return {ParseOutcome::Kind::BadUsage, {}, error.what()};
+        return {ParseOutcome::Kind::BadUsage, CliMode::Job, {}, error.what()};
     }
 
-    CliOptions options = m_options;
-    if (!options.job.empty()) {
+    if (!m_job.empty()) {
         try {
-            completeFromJobFile(options);
+            outcome.job = jobfile::JobFile::read(m_job);
         } catch (const jobfile::JobFileError& error) {
-            return {ParseOutcome::Kind::BadUsage, {}, error.what()};
+            return {ParseOutcome::Kind::BadUsage, CliMode::Job, {}, error.what()};
         }
     }
-    for (const std::string& text : m_prompts)
-        options.prompts.push_back(splitPrompt(text));
-    if (!options.prompts.empty())
-        options.applyPrompts = true;
-    if (m_app->count("--reader-user") > 0)
-        options.readerUser = m_readerUser;
-    if (m_app->count("--reader-system") > 0)
-        options.readerSystem = m_readerSystem;
-    if (m_app->count("--reader-password-file") > 0)
-        options.readerPasswordFile = m_readerPasswordFile;
+    for (const auto& [name, apply] : m_apply)
+        if (m_app->count(name) > 0)
+            apply(outcome.job);
     if (m_readPrompts)
-        options.mode = CliMode::ReadPrompts;
+        outcome.mode = CliMode::ReadPrompts;
     else if (m_listCms)
-        options.mode = CliMode::ListCms;
-    return {ParseOutcome::Kind::Run, std::move(options), {}};
-}
-
-void CommandLine::completeFromJobFile(CliOptions& options) const {
-    const jobfile::JobSettings file = jobfile::JobFile::read(options.job);
-    const auto given = [&](const char* option) { return m_app->count(option) > 0; };
-    const auto take = [&](const char* option, auto& target, const auto& value) {
-        if (value && !given(option))
-            target = *value;
-    };
-    take("--source", options.source, file.source);
-    take("--report", options.reports, file.report);
-    take("--target", options.target, file.target);
-    take("--format", options.format, file.format);
-    take("--logon", options.logon, file.logon);
-    take("--user", options.user, file.user);
-    take("--cms", options.cms, file.cms);
-    take("--affix", options.affixKind, file.affix);
-    take("--affix-after", options.affixAfter, file.affixAfter);
-    take("--apply-prompts", options.applyPrompts, file.applyPrompts);
-    if (!given("--password-stdin") && !given("--password-file")) {
-        take("--password-file", options.passwordFile, file.passwordFile);
-        take("--password-stdin", options.passwordStdin, file.passwordStdin);
-        if (options.passwordStdin && !options.passwordFile.empty())
-            throw jobfile::JobFileError("Cannot use job file \"" + options.job +
-                                        "\": it gives both password-stdin and password-file");
-    }
-    if (file.readerUser && !given("--reader-user"))
-        options.readerUser = file.readerUser;
-    if (file.readerSystem && !given("--reader-system"))
-        options.readerSystem = file.readerSystem;
-    if (file.readerPasswordFile && !given("--reader-password-file"))
-        options.readerPasswordFile = file.readerPasswordFile;
-    take("--engine", options.engine, file.engine);
-    take("--profile", options.profile, file.profile);
-    take("--report-timeout", options.reportTimeout, file.reportTimeout);
-    take("--retries", options.retries, file.retries);
-    take("--summary-json", options.summaryJson, file.summaryJson);
-    // The file's prompts come first, so a --prompt of the same name wins.
-    for (const auto& [name, value] : file.prompt)
-        options.prompts.push_back({name, value});
+        outcome.mode = CliMode::ListCms;
+    return outcome;
 }
 
 std::string CommandLine::usage() const {

@@ -1,8 +1,10 @@
 #pragma once
 
-#include "cli/CliOptions.h"
+#include "batch/JobSpec.h"
 
+#include <functional>
 #include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -12,12 +14,16 @@ class App;
 
 namespace vantrel::cli {
 
+// What vantrel-batch is asked to do.
+enum class CliMode { Job, ReadPrompts, ListCms };
+
 // What parsing the command line gave.
 struct ParseOutcome {
     enum class Kind { Run, Help, Version, BadUsage };
     Kind kind = Kind::Run;
-    CliOptions options; // for Run
-    std::string text;   // the help or version text, or what is wrong
+    CliMode mode = CliMode::Job; // for Run
+    batch::JobSpec job;          // for Run: the job file's settings with the options over them
+    std::string text;            // the help or version text, or what is wrong
 };
 
 // vantrel-batch's options, their checks and the usage text.
@@ -35,15 +41,31 @@ public:
     std::string usage() const;
 
 private:
-    // Takes every setting of the job file that the command line did not give.
-    void completeFromJobFile(CliOptions& options) const;
+    using Apply = std::function<void(batch::JobSpec&)>;
+
+    // Registers an option; when it is given, apply puts its value into the job.
+    template <typename Value>
+    void option(const char* name, Value& given, const char* typeName, const char* meaning,
+                Apply apply);
+    // The same for a choice, whose words come from its table.
+    template <typename Choice>
+    void choice(const char* name, Choice& given, const char* meaning, Apply apply);
+    void flag(const char* name, bool& given, const char* meaning, Apply apply);
 
     std::unique_ptr<CLI::App> m_app;
-    CliOptions m_options;
+    // What each given option puts into the job, in the order the options were registered.
+    std::vector<std::pair<std::string, Apply>> m_apply;
+
+    batch::JobSpec m_given; // the options' values as parsed
+    std::vector<std::string> m_reports;
+    bool m_passwordStdin = false;
+    std::string m_passwordFile;
+    bool m_affixAfter = false;
+    bool m_applyPrompts = false;
     std::vector<std::string> m_prompts;
-    std::string m_readerUser;
-    std::string m_readerSystem;
-    std::string m_readerPasswordFile;
+    reportapp::Engine m_engine = reportapp::Engine::Local;
+    double m_reportTimeout = 0.0;
+    std::string m_job;
     bool m_readPrompts = false;
     bool m_listCms = false;
 };

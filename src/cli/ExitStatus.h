@@ -1,11 +1,13 @@
 #pragma once
 
+#include "batch/JobResult.h"
+
 namespace vantrel::cli {
 
-// Exit statuses of vantrel-batch, for schedulers.
-inline constexpr int kExitOk = 0;          // every selected report exported; or the walk ran
-inline constexpr int kExitSomeFailed = 1;  // at least one selected report failed
-inline constexpr int kExitCouldNotRun = 2; // no report application, or the logon failed
-inline constexpr int kExitUsage = 64;      // the command line is wrong
+// Exit statuses of vantrel-batch, for schedulers; a job's own come from its result.
+using batch::kExitCouldNotRun; // no report application, or the logon failed
+using batch::kExitOk;          // every selected report exported; or the walk ran
+using batch::kExitSomeFailed;  // at least one selected report failed
+inline constexpr int kExitUsage = 64; // the command line is wrong
 
 } // namespace vantrel::cli

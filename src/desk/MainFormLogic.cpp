@@ -2,7 +2,8 @@
 
 #include "batch/JobWords.h"
 #include "desk/RunProgress.h"
-#include "desk/WindowRun.h"
+#include "batch/PromptReading.h"
+#include "batch/RunJob.h"
 #include "env/Cms.h"
 #include "env/ReportFolder.h"
 #include "env/Utf8Path.h"
@@ -60,79 +61,6 @@ bool isFolder(const std::string& path) {
 std::string folderOfJob(const std::string& folder) {
     return FolderList::cleanPath(folder.empty() ? env::utf8Text(std::filesystem::current_path())
                                                 : folder);
-}
-
-// Until job files speak the job value: the same keys, mapped here.
-batch::JobSpec readJob(const std::string& path) {
-    const jobfile::JobSettings settings = jobfile::JobFile::read(path);
-    batch::JobSpec job;
-    job.source = settings.source.value_or("");
-    job.reports = settings.report;
-    job.target = settings.target.value_or("");
-    if (settings.format)
-        job.format = *batch::choiceOf<batch::OutputFormat>(*settings.format);
-    if (settings.logon)
-        job.logon = *batch::choiceOf<batch::LogonType>(*settings.logon);
-    job.user = settings.user.value_or("");
-    job.cms = settings.cms.value_or("");
-    if (settings.passwordStdin.value_or(false))
-        job.passwordSource = batch::PasswordSource::Stdin;
-    if (settings.passwordFile) {
-        job.passwordSource = batch::PasswordSource::File;
-        job.passwordFile = *settings.passwordFile;
-    }
-    job.reader = {settings.readerUser.value_or(""), settings.readerSystem.value_or(""),
-                  settings.readerPasswordFile.value_or("")};
-    if (settings.affix)
-        job.affix = *batch::choiceOf<batch::AffixKind>(*settings.affix);
-    job.affixPlace =
-        settings.affixAfter.value_or(false) ? batch::AffixPlace::After : batch::AffixPlace::Before;
-    job.applyPrompts = settings.applyPrompts.value_or(!settings.prompt.empty());
-    for (const auto& [name, value] : settings.prompt)
-        job.presets.push_back({name, value});
-    if (settings.engine)
-        job.engine = batch::choiceOf<reportapp::Engine>(*settings.engine);
-    job.profile = settings.profile.value_or("");
-    job.reportTimeout =
-        std::chrono::milliseconds(std::llround(settings.reportTimeout.value_or(0) * 1000.0));
-    job.retries = settings.retries.value_or(0);
-    job.summaryFile = settings.summaryJson.value_or("");
-    return job;
-}
-
-void writeJob(const std::string& path, const batch::JobSpec& job) {
-    const auto unlessEmpty = [](const std::string& text) {
-        return text.empty() ? std::nullopt : std::optional<std::string>(text);
-    };
-    jobfile::JobSettings settings;
-    settings.source = job.source;
-    settings.report = job.reports;
-    settings.target = job.target;
-    settings.format = batch::wordOf(job.format);
-    settings.logon = batch::wordOf(job.logon);
-    settings.user = job.user;
-    settings.cms = job.cms;
-    if (job.affix != batch::AffixKind::None)
-        settings.affix = batch::wordOf(job.affix);
-    settings.affixAfter = job.affixPlace == batch::AffixPlace::After;
-    settings.applyPrompts = job.applyPrompts;
-    for (const auto& preset : job.presets)
-        settings.prompt.emplace_back(preset.name, preset.value);
-    if (job.passwordSource == batch::PasswordSource::File)
-        settings.passwordFile = job.passwordFile;
-    if (job.passwordSource == batch::PasswordSource::Stdin)
-        settings.passwordStdin = true;
-    settings.readerUser = unlessEmpty(job.reader.user);
-    settings.readerSystem = unlessEmpty(job.reader.system);
-    settings.readerPasswordFile = unlessEmpty(job.reader.passwordFile);
-    if (job.engine)
-        settings.engine = batch::wordOf(*job.engine);
-    settings.profile = unlessEmpty(job.profile);
-    if (job.reportTimeout.count() > 0)
-        settings.reportTimeout = static_cast<double>(job.reportTimeout.count()) / 1000.0;
-    settings.retries = job.retries;
-    settings.summaryJson = unlessEmpty(job.summaryFile);
-    jobfile::JobFile::write(path, settings);
 }
 
 } // namespace
@@ -386,7 +314,7 @@ void MainFormLogic::OpenJob_Click() {
     if (path.empty() || m_busy)
         return;
     try {
-        applyJob(readJob(path), path);
+        applyJob(jobfile::JobFile::read(path), path);
     } catch (const jobfile::JobFileError& error) {
         m_services.messages.showMessage(error.what());
     }
@@ -397,7 +325,7 @@ void MainFormLogic::SaveJob_Click() {
     if (path.empty())
         return;
     try {
-        writeJob(path, jobSpec());
+        jobfile::JobFile::write(path, jobSpec());
     } catch (const jobfile::JobFileError& error) {
         m_services.messages.showMessage(error.what());
     }
@@ -430,11 +358,12 @@ void MainFormLogic::startJob() {
             // The run's application lives and ends on this thread, as automation objects
             // belong to their creator's apartment.
             RunProgress progress(m_view, m_run);
+            batch::JobServices services{m_services.factory, m_services.processes,
+                                        m_services.clock, m_workerLog, {*password, ""}};
             try {
-                *summaryLine = runWindowJob(*job, *password,
-                                            {m_services.factory, m_services.processes,
-                                             m_services.clock, m_prompts, m_workerLog},
-                                            progress);
+                const batch::JobResult result = batch::runJob(*job, services, progress);
+                if (result.outcome != batch::JobOutcome::CouldNotRun)
+                    *summaryLine = result.summaryLine();
             } catch (const std::exception& error) {
                 m_workerLog.AddToLog(std::string("The job ended unexpectedly: ") + error.what());
             }
@@ -461,15 +390,17 @@ void MainFormLogic::RPOpen_Click() {
         std::make_shared<logon::PromptReaderValues>(m_services.promptReader.values(readError));
     if (!readError.empty())
         m_services.messages.showMessage(readError);
+    job->reader.user = reader->user;
+    job->reader.system = reader->system;
     auto names = std::make_shared<std::vector<std::string>>();
 
     m_run.start(
         [this, job, password, reader, names] {
+            batch::JobServices services{m_services.factory, m_services.processes,
+                                        m_services.clock, m_workerLog, {*password, reader->password}};
+            RunProgress progress(m_view, m_run);
             try {
-                *names = readWindowPrompts(*job, *password, *reader,
-                                           {m_services.factory, m_services.processes,
-                                            m_services.clock, m_prompts, m_workerLog},
-                                           [this] { return m_run.stopRequested(); });
+                *names = batch::readPrompts(*job, services, m_prompts, progress).names;
             } catch (const std::exception& error) {
                 m_workerLog.AddToLog(std::string("The prompt reading ended unexpectedly: ") +
                                      error.what());

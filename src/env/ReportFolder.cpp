@@ -55,8 +55,13 @@ std::vector<std::string> listReportFiles(const std::string& folder) {
             names.push_back(std::move(name));
     }
 
-    sortNames(names);
+    sortReportNames(names);
     return names;
+}
+
+void sortReportNames(std::vector<std::string>& names) {
+    sortNames(names);
+    names.erase(std::unique(names.begin(), names.end()), names.end());
 }
 
 std::vector<std::string> listSubfolders(const std::string& folder) {

@@ -16,4 +16,7 @@ std::vector<std::string> listReportFiles(const std::string& folder);
 // std::system_error when the folder cannot be listed.
 std::vector<std::string> listSubfolders(const std::string& folder);
 
+// Puts report names into the order a folder's listing gives them, each name once.
+void sortReportNames(std::vector<std::string>& names);
+
 } // namespace vantrel::env

@@ -1,5 +1,8 @@
 #include "jobfile/JobFile.h"
 
+#include "batch/JobWords.h"
+#include "batch/Seconds.h"
+
 #include <toml++/toml.h>
 
 #include <algorithm>
@@ -12,6 +15,8 @@
 namespace vantrel::jobfile {
 namespace {
 
+using batch::JobSpec;
+
 // Names the file and, when the node knows it, where in the file.
 std::string where(const std::string& path, const toml::source_region& source) {
     std::string text = "Cannot use job file \"" + path + "\"";
@@ -21,9 +26,10 @@ std::string where(const std::string& path, const toml::source_region& source) {
     return text;
 }
 
+// The keys of one file, read into a job; what the keys say together is settled by finish().
 class Reader {
 public:
-    Reader(std::string path, JobSettings& settings) : m_path(std::move(path)), m_out(settings) {}
+    Reader(std::string path, JobSpec& job) : m_path(std::move(path)), m_job(job) {}
 
     void readKey(const std::string& key, const toml::node& node) {
         if (key.find("password") != std::string::npos && key != "password-file" &&
@@ -31,55 +37,62 @@ public:
             fail(node, "key \"" + key +
                            "\" would store a password; a job file never holds one: give it "
                            "with --password-stdin, --password-file or the credential store");
-        static const std::map<std::string,
-                              std::function<void(Reader&, const std::string&, const toml::node&)>>
-            kKeys = {
-                {"source", [](Reader& r, auto& k, auto& n) { r.text(k, n, r.m_out.source); }},
-                {"report", [](Reader& r, auto& k, auto& n) { r.texts(k, n, r.m_out.report); }},
-                {"target", [](Reader& r, auto& k, auto& n) { r.text(k, n, r.m_out.target); }},
-                {"format",
-                 [](Reader& r, auto& k, auto& n) {
-                     r.text(k, n, r.m_out.format, {"Excel", "PDF", "RTF", "TXT"});
-                 }},
-                {"logon",
-                 [](Reader& r, auto& k, auto& n) {
-                     r.text(k, n, r.m_out.logon, {"Universe", "FreehandSQL"});
-                 }},
-                {"user", [](Reader& r, auto& k, auto& n) { r.text(k, n, r.m_out.user); }},
-                {"cms", [](Reader& r, auto& k, auto& n) { r.text(k, n, r.m_out.cms); }},
-                {"affix",
-                 [](Reader& r, auto& k, auto& n) {
-                     r.text(k, n, r.m_out.affix, {"Date", "DateTime"});
-                 }},
-                {"affix-after",
-                 [](Reader& r, auto& k, auto& n) { r.flag(k, n, r.m_out.affixAfter); }},
-                {"apply-prompts",
-                 [](Reader& r, auto& k, auto& n) { r.flag(k, n, r.m_out.applyPrompts); }},
-                {"prompt", [](Reader& r, auto& k, auto& n) { r.prompts(k, n); }},
-                {"password-file",
-                 [](Reader& r, auto& k, auto& n) { r.text(k, n, r.m_out.passwordFile); }},
-                {"password-stdin",
-                 [](Reader& r, auto& k, auto& n) { r.flag(k, n, r.m_out.passwordStdin); }},
-                {"reader-user",
-                 [](Reader& r, auto& k, auto& n) { r.text(k, n, r.m_out.readerUser); }},
-                {"reader-system",
-                 [](Reader& r, auto& k, auto& n) { r.text(k, n, r.m_out.readerSystem); }},
-                {"reader-password-file",
-                 [](Reader& r, auto& k, auto& n) { r.text(k, n, r.m_out.readerPasswordFile); }},
-                {"engine",
-                 [](Reader& r, auto& k, auto& n) {
-                     r.text(k, n, r.m_out.engine, {"local", "com"});
-                 }},
-                {"profile", [](Reader& r, auto& k, auto& n) { r.text(k, n, r.m_out.profile); }},
-                {"report-timeout", [](Reader& r, auto& k, auto& n) { r.seconds(k, n); }},
-                {"retries", [](Reader& r, auto& k, auto& n) { r.count(k, n); }},
-                {"summary-json",
-                 [](Reader& r, auto& k, auto& n) { r.text(k, n, r.m_out.summaryJson); }},
-            };
+        using Read = std::function<void(Reader&, const std::string&, const toml::node&)>;
+        static const std::map<std::string, Read> kKeys = {
+            {"source", [](Reader& r, auto& k, auto& n) { r.m_job.source = r.text(k, n); }},
+            {"report", [](Reader& r, auto& k, auto& n) { r.m_job.reports = r.texts(k, n); }},
+            {"target", [](Reader& r, auto& k, auto& n) { r.m_job.target = r.text(k, n); }},
+            {"format", [](Reader& r, auto& k, auto& n) { r.choice(k, n, r.m_job.format); }},
+            {"logon", [](Reader& r, auto& k, auto& n) { r.choice(k, n, r.m_job.logon); }},
+            {"user", [](Reader& r, auto& k, auto& n) { r.m_job.user = r.text(k, n); }},
+            {"cms", [](Reader& r, auto& k, auto& n) { r.m_job.cms = r.text(k, n); }},
+            {"affix", [](Reader& r, auto& k, auto& n) { r.choice(k, n, r.m_job.affix); }},
+            {"affix-after",
+             [](Reader& r, auto& k, auto& n) {
+                 r.m_job.affixPlace =
+                     r.flag(k, n) ? batch::AffixPlace::After : batch::AffixPlace::Before;
+             }},
+            {"apply-prompts", [](Reader& r, auto& k, auto& n) { r.m_applyPrompts = r.flag(k, n); }},
+            {"prompt", [](Reader& r, auto& k, auto& n) { r.prompts(k, n); }},
+            {"password-file", [](Reader& r, auto& k, auto& n) { r.m_passwordFile = r.text(k, n); }},
+            {"password-stdin",
+             [](Reader& r, auto& k, auto& n) { r.m_passwordStdin = r.flag(k, n); }},
+            {"reader-user", [](Reader& r, auto& k, auto& n) { r.m_job.reader.user = r.text(k, n); }},
+            {"reader-system",
+             [](Reader& r, auto& k, auto& n) { r.m_job.reader.system = r.text(k, n); }},
+            {"reader-password-file",
+             [](Reader& r, auto& k, auto& n) { r.m_job.reader.passwordFile = r.text(k, n); }},
+            {"engine",
+             [](Reader& r, auto& k, auto& n) {
+                 reportapp::Engine engine{};
+                 r.choice(k, n, engine);
+                 r.m_job.engine = engine;
+             }},
+            {"profile", [](Reader& r, auto& k, auto& n) { r.m_job.profile = r.text(k, n); }},
+            {"report-timeout", [](Reader& r, auto& k, auto& n) { r.seconds(k, n); }},
+            {"retries", [](Reader& r, auto& k, auto& n) { r.count(k, n); }},
+            {"summary-json",
+             [](Reader& r, auto& k, auto& n) { r.m_job.summaryFile = r.text(k, n); }},
+        };
         const auto found = kKeys.find(key);
         if (found == kKeys.end())
             fail(node, "unknown key \"" + key + "\"");
         found->second(*this, key, node);
+    }
+
+    // Settles what depends on more than one key.
+    void finish() {
+        if (m_passwordStdin.value_or(false) && m_passwordFile)
+            throw JobFileError("Cannot use job file \"" + m_path +
+                               "\": it gives both password-stdin and password-file");
+        if (m_passwordStdin.value_or(false))
+            m_job.passwordSource = batch::PasswordSource::Stdin;
+        else if (m_passwordFile) {
+            m_job.passwordSource = batch::PasswordSource::File;
+            m_job.passwordFile = *m_passwordFile;
+        }
+        // Prompt values are there to be applied unless the file says otherwise.
+        m_job.applyPrompts = m_applyPrompts.value_or(!m_job.presets.empty());
     }
 
 private:
@@ -91,22 +104,22 @@ private:
         fail(node, "\"" + key + "\" must be " + wanted);
     }
 
-    void text(const std::string& key, const toml::node& node, std::optional<std::string>& out,
-              std::vector<std::string> allowed = {}) {
+    std::string text(const std::string& key, const toml::node& node) const {
         const auto value = node.value_exact<std::string>();
         if (!value)
             wrongType(key, node, "a string");
-        if (!allowed.empty() &&
-            std::find(allowed.begin(), allowed.end(), *value) == allowed.end()) {
-            std::string list;
-            for (const auto& entry : allowed)
-                list += (list.empty() ? "" : ", ") + entry;
-            fail(node, "\"" + key + "\" must be one of " + list + ", not \"" + *value + "\"");
-        }
+        return *value;
+    }
+    template <typename Choice>
+    void choice(const std::string& key, const toml::node& node, Choice& out) const {
+        const std::string word = text(key, node);
+        const auto value = batch::choiceOf<Choice>(word);
+        if (!value)
+            fail(node, "\"" + key + "\" must be one of " + batch::wordList<Choice>(", ") +
+                           ", not \"" + word + "\"");
         out = *value;
     }
-    void texts(const std::string& key, const toml::node& node,
-               std::optional<std::vector<std::string>>& out) {
+    std::vector<std::string> texts(const std::string& key, const toml::node& node) const {
         const toml::array* array = node.as_array();
         if (!array)
             wrongType(key, node, "an array of strings");
@@ -117,25 +130,34 @@ private:
                 wrongType(key, element, "an array of strings");
             values.push_back(*value);
         }
-        out = std::move(values);
+        return values;
     }
-    void flag(const std::string& key, const toml::node& node, std::optional<bool>& out) {
+    bool flag(const std::string& key, const toml::node& node) const {
         const auto value = node.value_exact<bool>();
         if (!value)
             wrongType(key, node, "true or false");
-        out = *value;
+        return *value;
     }
     void prompts(const std::string& key, const toml::node& node) {
         const toml::table* table = node.as_table();
         if (!table)
             wrongType(key, node, "a table of prompt names and values");
-        for (const auto& [name, value] : *table) {
-            const auto text = value.value_exact<std::string>();
+        // A TOML table is kept by name; the place of each value gives back the file's order.
+        std::vector<std::pair<std::string, const toml::node*>> entries;
+        for (const auto& [name, value] : *table)
+            entries.emplace_back(std::string(name.str()), &value);
+        std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
+            const toml::source_position pa = a.second->source().begin;
+            const toml::source_position pb = b.second->source().begin;
+            return pa.line != pb.line ? pa.line < pb.line : pa.column < pb.column;
+        });
+        for (const auto& [name, value] : entries) {
+            const auto text = value->value_exact<std::string>();
             if (!text)
-                fail(value, "prompt \"" + std::string(name.str()) + "\" must have a string value");
-            if (name.str().empty())
-                fail(value, "a prompt name must not be empty");
-            m_out.prompt.emplace_back(std::string(name.str()), *text);
+                fail(*value, "prompt \"" + name + "\" must have a string value");
+            if (name.empty())
+                fail(*value, "a prompt name must not be empty");
+            m_job.presets.push_back({name, *text});
         }
     }
     void seconds(const std::string& key, const toml::node& node) {
@@ -144,7 +166,7 @@ private:
             wrongType(key, node, "a number of seconds");
         if (*value <= 0)
             fail(node, "\"" + key + "\" must be more than 0 seconds");
-        m_out.reportTimeout = *value;
+        m_job.reportTimeout = batch::millisecondsOf(*value);
     }
     void count(const std::string& key, const toml::node& node) {
         const auto value = node.value_exact<std::int64_t>();
@@ -152,20 +174,36 @@ private:
             wrongType(key, node, "a whole number");
         if (*value < 0 || *value > 100)
             fail(node, "\"" + key + "\" must be from 0 to 100");
-        m_out.retries = static_cast<int>(*value);
+        m_job.retries = static_cast<int>(*value);
     }
 
     std::string m_path;
-    JobSettings& m_out;
+    JobSpec& m_job;
+    std::optional<bool> m_applyPrompts;
+    std::optional<bool> m_passwordStdin;
+    std::optional<std::string> m_passwordFile;
 };
 
 std::filesystem::path fsPath(const std::string& path) {
     return std::filesystem::path(std::u8string(path.begin(), path.end()));
 }
 
+// The [prompt] table in the job's order, which a TOML table would give by name; each line
+// is written by toml++, so names and values are quoted as TOML wants them.
+std::string promptSection(const std::vector<batch::PromptPreset>& presets) {
+    std::vector<batch::PromptPreset> unique;
+    for (const batch::PromptPreset& preset : presets)
+        batch::setPreset(unique, preset.name, preset.value);
+    std::ostringstream text;
+    text << "\n[prompt]\n";
+    for (const batch::PromptPreset& preset : unique)
+        text << toml::table{{preset.name, preset.value}} << '\n';
+    return text.str();
+}
+
 } // namespace
 
-JobSettings JobFile::read(const std::string& path) {
+JobSpec JobFile::read(const std::string& path) {
     std::ifstream in(fsPath(path), std::ios::binary);
     if (!in)
         throw JobFileError("Cannot open job file \"" + path +
@@ -180,54 +218,62 @@ JobSettings JobFile::read(const std::string& path) {
     } catch (const toml::parse_error& error) {
         throw JobFileError(where(path, error.source()) + ": " + std::string(error.description()));
     }
-    JobSettings settings;
-    Reader reader(path, settings);
+    JobSpec job;
+    Reader reader(path, job);
     for (const auto& [key, node] : table)
         reader.readKey(std::string(key.str()), node);
-    return settings;
+    reader.finish();
+    return job;
 }
 
-void JobFile::write(const std::string& path, const JobSettings& s) {
+void JobFile::write(const std::string& path, const JobSpec& job) {
     toml::table table;
-    const auto put = [&](const char* key, const auto& value) {
-        if (value)
-            table.insert_or_assign(key, *value);
+    const auto putText = [&](const char* key, const std::string& value) {
+        if (!value.empty())
+            table.insert_or_assign(key, value);
     };
-    put("source", s.source);
-    if (s.report) {
+    putText("source", job.source);
+    if (job.reports) {
         toml::array reports;
-        for (const auto& report : *s.report)
+        for (const auto& report : *job.reports)
             reports.push_back(report);
         table.insert_or_assign("report", std::move(reports));
     }
-    put("target", s.target);
-    put("format", s.format);
-    put("logon", s.logon);
-    put("user", s.user);
-    put("cms", s.cms);
-    put("affix", s.affix);
-    put("affix-after", s.affixAfter);
-    put("apply-prompts", s.applyPrompts);
-    put("password-file", s.passwordFile);
-    put("password-stdin", s.passwordStdin);
-    put("reader-user", s.readerUser);
-    put("reader-system", s.readerSystem);
-    put("reader-password-file", s.readerPasswordFile);
-    put("engine", s.engine);
-    put("profile", s.profile);
-    put("report-timeout", s.reportTimeout);
-    if (s.retries)
-        table.insert_or_assign("retries", static_cast<std::int64_t>(*s.retries));
-    put("summary-json", s.summaryJson);
-    if (!s.prompt.empty()) {
-        toml::table prompts;
-        for (const auto& [name, value] : s.prompt)
-            prompts.insert_or_assign(name, value);
-        table.insert_or_assign("prompt", std::move(prompts));
+    putText("target", job.target);
+    table.insert_or_assign("format", batch::wordOf(job.format));
+    table.insert_or_assign("logon", batch::wordOf(job.logon));
+    putText("user", job.user);
+    putText("cms", job.cms);
+    putText("affix", batch::wordOf(job.affix));
+    if (job.affixPlace == batch::AffixPlace::After)
+        table.insert_or_assign("affix-after", true);
+    table.insert_or_assign("apply-prompts", job.applyPrompts);
+    switch (job.passwordSource) {
+    case batch::PasswordSource::None:
+        break;
+    case batch::PasswordSource::Stdin:
+        table.insert_or_assign("password-stdin", true);
+        break;
+    case batch::PasswordSource::File:
+        table.insert_or_assign("password-file", job.passwordFile);
+        break;
     }
+    putText("reader-user", job.reader.user);
+    putText("reader-system", job.reader.system);
+    putText("reader-password-file", job.reader.passwordFile);
+    if (job.engine)
+        table.insert_or_assign("engine", batch::wordOf(*job.engine));
+    putText("profile", job.profile);
+    if (job.reportTimeout.count() > 0)
+        table.insert_or_assign("report-timeout", batch::secondsOf(job.reportTimeout));
+    if (job.retries > 0)
+        table.insert_or_assign("retries", static_cast<std::int64_t>(job.retries));
+    putText("summary-json", job.summaryFile);
 
     std::ostringstream text;
     text << table << '\n';
+    if (!job.presets.empty())
+        text << promptSection(job.presets);
     const std::filesystem::path target = fsPath(path);
     std::filesystem::path temporary = target;
     temporary += ".tmp";

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "jobfile/JobSettings.h"
+#include "batch/JobSpec.h"
 
 #include <stdexcept>
 #include <string>
@@ -14,15 +14,18 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Reads and writes job files: TOML whose keys are vantrel-batch's long options.
+// Reads and writes job files: TOML whose keys are vantrel-batch's long options. A key the
+// file leaves out takes the job value's default; a [prompt] table without apply-prompts
+// ticks it. The words of a choice are read without regard to letter case.
 class JobFile {
 public:
     // Throws JobFileError for a malformed file, an unknown key, a wrong type, a value
     // outside its list, or any password.
-    static JobSettings read(const std::string& path);
+    static batch::JobSpec read(const std::string& path);
 
-    // Writes the settings that are set, replacing the file whole; throws JobFileError.
-    static void write(const std::string& path, const JobSettings& settings);
+    // Writes the job, replacing the file whole; what it reads back is the same job. Throws
+    // JobFileError.
+    static void write(const std::string& path, const batch::JobSpec& job);
 };
 
 } // namespace vantrel::jobfile

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "reportapp/Engines.h"
 #include "reportapp/ReportApplication.h"
 
 #include <memory>
@@ -8,7 +9,7 @@
 // The engines this platform builds; EnginesPosix.cpp or EnginesWindows.cpp defines them.
 namespace vantrel::reportapp::platform {
 
-std::string defaultEngine();
+Engine defaultEngine();
 
 // Each throws std::invalid_argument when that engine is not built here.
 std::unique_ptr<ReportApplicationFactory> makeLocalFactory(const std::string& profileFolder);

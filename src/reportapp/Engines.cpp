@@ -6,18 +6,18 @@
 
 namespace vantrel::reportapp {
 
-std::string defaultEngine() {
+Engine defaultEngine() {
     return platform::defaultEngine();
 }
 
 std::unique_ptr<ReportApplicationFactory> makeFactory(const EngineOptions& options) {
-    const std::string engine = options.engine.empty() ? defaultEngine() : options.engine;
-    if (engine == "local")
+    switch (options.engine.value_or(defaultEngine())) {
+    case Engine::Local:
         return platform::makeLocalFactory(options.profileFolder);
-    if (engine == "com")
+    case Engine::Com:
         return platform::makeComFactory();
-    throw std::invalid_argument("Unknown report engine \"" + engine +
-                                "\"; choose \"local\" or \"com\"");
+    }
+    throw std::invalid_argument("Unknown report engine");
 }
 
 } // namespace vantrel::reportapp

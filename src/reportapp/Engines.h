@@ -3,6 +3,7 @@
 #include "reportapp/ReportApplication.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace vantrel::reportapp {
@@ -13,17 +14,17 @@ enum class Engine { Local, Com };
 
 // Which report application a front end drives.
 struct EngineOptions {
-    // "local", "com", or empty for the platform default: com on Windows, local elsewhere.
-    std::string engine;
+    // None: the platform default, com on Windows and local elsewhere.
+    std::optional<Engine> engine;
     // The embedded engine's profile folder; empty means the user's home.
     std::string profileFolder;
 };
 
-// The platform default engine's name.
-std::string defaultEngine();
+// The platform's default engine.
+Engine defaultEngine();
 
-// The factory for the chosen engine; throws std::invalid_argument for an engine that is
-// unknown or not built on this platform.
+// The factory for the chosen engine; throws std::invalid_argument for an engine that is not
+// built on this platform.
 std::unique_ptr<ReportApplicationFactory> makeFactory(const EngineOptions& options);
 
 } // namespace vantrel::reportapp

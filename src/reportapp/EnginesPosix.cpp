@@ -6,8 +6,8 @@
 
 namespace vantrel::reportapp::platform {
 
-std::string defaultEngine() {
-    return "local";
+Engine defaultEngine() {
+    return Engine::Local;
 }
 
 std::unique_ptr<ReportApplicationFactory> makeLocalFactory(const std::string& profileFolder) {

@@ -6,7 +6,9 @@
 
 namespace vantrel::reportapp::platform {
 
-std::string defaultEngine() { return "com"; }
+Engine defaultEngine() {
+    return Engine::Com;
+}
 
 std::unique_ptr<ReportApplicationFactory> makeLocalFactory(const std::string&) {
     throw std::invalid_argument("The embedded engine \"local\" is not built on Windows");

@@ -1,19 +1,18 @@
 #include "ui/MainForm.h"
 
-#include "batch/Job.h"
-#include "batch/RunSummary.h"
+#include "batch/JobPlan.h"
+#include "batch/JobWords.h"
+#include "batch/PromptReading.h"
+#include "batch/RunJob.h"
 #include "env/Cms.h"
-#include "env/ReportFolder.h"
+#include "env/FolderPath.h"
 #include "jobfile/JobFile.h"
-#include "logon/PromptReaderValues.h"
-#include "prompts/PromptWalk.h"
 #include "ui/DriveList.h"
 #include "ui/FileList.h"
 #include "ui/FolderList.h"
 #include "ui/NewFolder.h"
 #include "ui/ReadPrompts.h"
 #include "ui/RunOptionsDialog.h"
-#include "ui/StoppableSelection.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -81,8 +80,6 @@ MainForm::MainForm(MainFormServices services, QWidget* parent)
       m_workerLog(*this, *this), m_run(this) {
     setWindowTitle(QStringLiteral("Vantrel"));
     TwipsScale::useLayoutFont(*this);
-    // The window's jobs are unattended runs too: an export that left no file has failed.
-    m_jobOptions.checkOutputs = true;
     createMenus();
     createControls();
     arrangeFocusOrder();
@@ -341,6 +338,32 @@ batch::RunSettingsValues MainForm::snapshot() {
     return values;
 }
 
+batch::JobSpec MainForm::jobSpec() {
+    batch::JobSpec job = m_kept;
+    job.source = sourceFolder();
+    job.reports = std::vector<std::string>{};
+    for (std::size_t i = 0; i < entryCount(); ++i)
+        if (entrySelected(i))
+            job.reports->push_back(entryName(i));
+    job.target = targetFolder();
+    // The single-selection lists always hold a selection once the window has loaded.
+    job.format = batch::choiceOf<batch::OutputFormat>(outputFormat()).value_or(job.format);
+    job.logon = batch::choiceOf<batch::LogonType>(logonType()).value_or(job.logon);
+    job.user = userName();
+    job.cms = cmsText();
+    job.affix = affixOn() ? batch::choiceOf<batch::AffixKind>(affixKind()).value_or(
+                                batch::AffixKind::Date)
+                          : batch::AffixKind::None;
+    job.affixPlace = affixAfter() ? batch::AffixPlace::After : batch::AffixPlace::Before;
+    job.applyPrompts = applyPrompts();
+    job.presets.clear();
+    for (std::size_t i = 0; i < m_prompts.usedCount(); ++i) {
+        prompts::PromptEntry entry = m_prompts.entry(i);
+        job.presets.push_back({std::move(entry.Name), std::move(entry.Value)});
+    }
+    return job;
+}
+
 void MainForm::AddToLog(std::string_view strLog) {
     QString line = QString::fromUtf8(strLog.data(), static_cast<qsizetype>(strLog.size()));
     line.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -382,23 +405,19 @@ void MainForm::Command1_Click() {
 }
 
 void MainForm::startJob() {
-    auto settings = std::make_shared<batch::RunSettingsValues>(snapshot());
+    auto job = std::make_shared<batch::JobSpec>(jobSpec());
     auto summaryLine = std::make_shared<std::string>();
     setBusy(true, QStringLiteral("Creating reports"));
     m_run.start(
-        [this, settings, summaryLine, options = m_jobOptions] {
+        [this, job, summaryLine, password = password()] {
             // The run's application lives and ends on the thread that created it, as
             // automation objects belong to their creator's apartment.
-            std::shared_ptr<reportapp::ReportApplication> BOApp;
-            batch::JobContext context{*settings, BOApp, m_prompts, m_services.clock, m_workerLog};
-            batch::RunSummary summary(&m_run);
-            batch::Job job(context, m_services.factory, m_services.processes, &summary, options);
-            const auto started = std::chrono::steady_clock::now();
+            batch::JobServices services{m_services.factory, m_services.processes,
+                                        m_services.clock, m_workerLog, {password, ""}};
             try {
-                if (job.StartBO() != batch::JobOutcome::CouldNotRun)
-                    *summaryLine =
-                        summary.summaryLine(std::chrono::duration_cast<std::chrono::milliseconds>(
-                            std::chrono::steady_clock::now() - started));
+                const batch::JobResult result = batch::runJob(*job, services, m_run);
+                if (result.outcome != batch::JobOutcome::CouldNotRun)
+                    *summaryLine = result.summaryLine();
             } catch (const std::exception& error) {
                 m_workerLog.AddToLog(std::string("The job ended unexpectedly: ") + error.what());
             }
@@ -452,22 +471,22 @@ void MainForm::RPOpen_Click() {
     m_readPrompts = new ReadPrompts(m_prompts, *this, m_services.messages, m_services.promptReader);
     m_readPrompts->setAttribute(Qt::WA_DeleteOnClose);
     setBusy(true, QStringLiteral("Reading prompts"));
-    auto settings = std::make_shared<batch::RunSettingsValues>(snapshot());
+    auto job = std::make_shared<batch::JobSpec>(jobSpec());
     QString readError;
-    auto reader =
-        std::make_shared<logon::PromptReaderValues>(m_services.promptReader.values(readError));
+    const logon::PromptReaderValues reader = m_services.promptReader.values(readError);
     if (!readError.isEmpty())
         m_services.messages.showMessage(utf8(readError));
+    job->reader.user = reader.user;
+    job->reader.system = reader.system;
     auto names = std::make_shared<std::vector<std::string>>();
 
     m_run.start(
-        [this, settings, reader, names] {
-            StoppableSelection selection(*settings, [this] { return m_run.stopRequested(); });
+        [this, job, names, password = password(), readerPassword = reader.password] {
             std::shared_ptr<reportapp::ReportApplication> BOApp;
-            prompts::PromptWalk walk(m_services.factory, BOApp, *reader, *settings, selection,
-                                     m_prompts, m_services.processes, m_workerLog);
+            batch::JobServices services{m_services.factory, m_services.processes,
+                                        m_services.clock, m_workerLog, {password, readerPassword}};
             try {
-                *names = walk.WalkThruFiles();
+                *names = batch::readPrompts(*job, services, m_prompts, m_run).names;
             } catch (const std::exception& error) {
                 m_workerLog.AddToLog(std::string("The prompt reading ended unexpectedly: ") +
                                      error.what());
@@ -522,7 +541,7 @@ void MainForm::OpenJob_Click() {
     if (path.isEmpty() || m_busy)
         return;
     try {
-        const jobfile::JobSettings job = jobfile::JobFile::read(utf8(path));
+        const batch::JobSpec job = jobfile::JobFile::read(utf8(path));
         checkJob(job, utf8(path));
         applyJob(job);
     } catch (const jobfile::JobFileError& error) {
@@ -535,150 +554,70 @@ void MainForm::SaveJob_Click() {
     if (path.isEmpty())
         return;
     try {
-        jobfile::JobFile::write(utf8(path), jobSettings());
+        jobfile::JobFile::write(utf8(path), jobSpec());
     } catch (const jobfile::JobFileError& error) {
         m_services.messages.showMessage(error.what());
     }
 }
 
 void MainForm::RunOptions_Click() {
-    RunOptionsDialog dialog(m_jobOptions, this);
+    RunOptionsDialog dialog(m_kept, this);
     if (dialog.exec() == QDialog::Accepted && !m_busy)
-        m_jobOptions = dialog.options();
+        m_kept = dialog.job();
 }
 
-jobfile::JobSettings MainForm::jobSettings() {
-    const auto unlessEmpty = [](std::string text) {
-        return text.empty() ? std::nullopt : std::optional<std::string>(std::move(text));
-    };
-    jobfile::JobSettings job = m_carried;
-    job.source = sourceFolder();
-    std::vector<std::string> reports;
-    for (std::size_t i = 0; i < entryCount(); ++i)
-        if (entrySelected(i))
-            reports.push_back(entryName(i));
-    // No report at all would read as every report of the folder.
-    if (!reports.empty())
-        job.report = std::move(reports);
-    job.target = targetFolder();
-    job.format = unlessEmpty(outputFormat());
-    job.logon = unlessEmpty(logonType());
-    job.user = userName();
-    job.cms = cmsText();
-    if (affixOn())
-        job.affix = unlessEmpty(affixKind());
-    job.affixAfter = affixAfter();
-    job.applyPrompts = applyPrompts();
-    for (std::size_t i = 0; i < m_prompts.usedCount(); ++i) {
-        prompts::PromptEntry entry = m_prompts.entry(i);
-        job.prompt.emplace_back(std::move(entry.Name), std::move(entry.Value));
-    }
-    if (m_jobOptions.reportTimeout.count() > 0)
-        job.reportTimeout = static_cast<double>(m_jobOptions.reportTimeout.count()) / 1000.0;
-    job.retries = m_jobOptions.retries;
-    return job;
-}
-
-void MainForm::checkJob(const jobfile::JobSettings& job, const std::string& path) const {
+void MainForm::checkJob(const batch::JobSpec& job, const std::string& path) const {
     const auto fail = [&path](const std::string& why) {
         throw jobfile::JobFileError("Cannot use job file \"" + path + "\": " + why);
     };
-    const auto isFolder = [](const std::string& folder) {
-        const QDir dir(QString::fromStdString(folder));
-        return dir.exists() && dir.isReadable();
-    };
-    std::string source = nativePath(m_srcFiles->path());
-    std::vector<std::string> names;
-    if (job.source) {
-        if (!isFolder(*job.source))
-            fail("the source folder \"" + *job.source + "\" does not exist");
-        source = *job.source;
-        try {
-            names = env::listReportFiles(
-                nativePath(QDir(QString::fromStdString(source)).absolutePath()));
-        } catch (const std::runtime_error& error) {
-            fail(error.what());
-        }
-    } else {
-        for (int i = 0; i < m_srcFiles->count(); ++i)
-            names.push_back(utf8(m_srcFiles->name(i)));
+    try {
+        batch::checkJob(job);
+    } catch (const batch::JobSpecError& error) {
+        fail(error.what());
     }
-    for (const std::string& wanted : job.report.value_or(std::vector<std::string>{}))
-        if (std::find(names.begin(), names.end(), wanted) == names.end())
-            fail("\"" + wanted + "\" is no report of the source folder \"" + source + "\"");
-    if (job.target && !isFolder(*job.target))
-        fail("the target folder \"" + *job.target + "\" does not exist");
+    const QDir target(QString::fromStdString(env::absoluteFolder(job.target)));
+    if (!target.exists() || !target.isReadable())
+        fail("the target folder \"" + job.target + "\" does not exist");
 
     std::set<std::string> newNames;
-    for (const auto& [name, value] : job.prompt)
-        if (!m_prompts.valueOf(name))
-            newNames.insert(name);
+    for (const batch::PromptPreset& preset : job.presets)
+        if (!m_prompts.valueOf(preset.name))
+            newNames.insert(preset.name);
     if (newNames.size() > prompts::Prompts::kSize - m_prompts.usedCount())
         fail("its prompts do not fit into the prompt table of " +
              std::to_string(prompts::Prompts::kSize) + " entries");
 }
 
-void MainForm::applyJob(const jobfile::JobSettings& job) {
+void MainForm::applyJob(const batch::JobSpec& job) {
     const auto text = [](const std::string& value) { return QString::fromStdString(value); };
-    if (job.source) {
-        const QString folder = QDir(text(*job.source)).absolutePath();
-        m_srcDrive->setDrive(m_srcDrive->driveOf(folder));
-        m_srcFolder->setPath(folder);
+    const QString source = QDir(text(env::folderOrCurrent(job.source))).absolutePath();
+    m_srcDrive->setDrive(m_srcDrive->driveOf(source));
+    m_srcFolder->setPath(source);
+    QSet<QString> wanted;
+    for (const std::string& name : job.reports.value_or(std::vector<std::string>{}))
+        wanted.insert(text(name));
+    // A job that names no reports runs every report of the folder.
+    for (int i = 0; i < m_srcFiles->count(); ++i)
+        m_srcFiles->item(i)->setSelected(!job.reports || wanted.contains(m_srcFiles->name(i)));
+    const QString target = text(env::absoluteFolder(job.target));
+    m_targetDrive->setDrive(m_targetDrive->driveOf(target));
+    m_targetFolder->setPath(target);
+    selectText(*m_outPutFormat, text(batch::wordOf(job.format)));
+    selectText(*m_logonType, text(batch::wordOf(job.logon)));
+    m_userName->setText(text(job.user));
+    m_lsCMS->setCurrentIndex(m_lsCMS->findText(text(job.cms), Qt::MatchExactly));
+    m_lsCMS->setEditText(text(job.cms));
+    const bool affix = job.affix != batch::AffixKind::None;
+    m_ops->setChecked(affix);
+    enableAffix(affix);
+    if (affix) {
+        selectText(*m_prefix, text(batch::wordOf(job.affix)));
+        (job.affixPlace == batch::AffixPlace::After ? m_btAfter : m_btBefore)->setChecked(true);
     }
-    if (job.report) {
-        QSet<QString> wanted;
-        for (const std::string& name : *job.report)
-            wanted.insert(text(name));
-        // An empty list names every report, as it does on the command line.
-        for (int i = 0; i < m_srcFiles->count(); ++i)
-            m_srcFiles->item(i)->setSelected(wanted.isEmpty() ||
-                                             wanted.contains(m_srcFiles->name(i)));
-    }
-    if (job.target) {
-        const QString folder = QDir(text(*job.target)).absolutePath();
-        m_targetDrive->setDrive(m_targetDrive->driveOf(folder));
-        m_targetFolder->setPath(folder);
-    }
-    if (job.format)
-        selectText(*m_outPutFormat, text(*job.format));
-    if (job.logon)
-        selectText(*m_logonType, text(*job.logon));
-    if (job.user)
-        m_userName->setText(text(*job.user));
-    if (job.cms) {
-        m_lsCMS->setCurrentIndex(m_lsCMS->findText(text(*job.cms), Qt::MatchExactly));
-        m_lsCMS->setEditText(text(*job.cms));
-    }
-    if (job.affix) {
-        m_ops->setChecked(true);
-        enableAffix(true);
-        if (!m_btBefore->isChecked() && !m_btAfter->isChecked())
-            m_btBefore->setChecked(true);
-        selectText(*m_prefix, text(*job.affix));
-    }
-    if (job.affixAfter)
-        (*job.affixAfter ? m_btAfter : m_btBefore)->setChecked(true);
-    // Prompt values in a job tick "Apply prompts" unless it says otherwise, as on the command
-    // line.
-    if (job.applyPrompts || !job.prompt.empty())
-        m_applyPrompts->setChecked(job.applyPrompts.value_or(true));
-    for (const auto& [name, value] : job.prompt)
-        m_prompts.preset(name, value);
-    if (job.reportTimeout)
-        m_jobOptions.reportTimeout =
-            std::chrono::milliseconds(std::llround(*job.reportTimeout * 1000.0));
-    if (job.retries)
-        m_jobOptions.retries = *job.retries;
-
-    m_carried = {};
-    m_carried.passwordFile = job.passwordFile;
-    m_carried.passwordStdin = job.passwordStdin;
-    m_carried.readerUser = job.readerUser;
-    m_carried.readerSystem = job.readerSystem;
-    m_carried.readerPasswordFile = job.readerPasswordFile;
-    m_carried.engine = job.engine;
-    m_carried.profile = job.profile;
-    m_carried.summaryJson = job.summaryJson;
+    m_applyPrompts->setChecked(job.applyPrompts);
+    for (const batch::PromptPreset& preset : job.presets)
+        m_prompts.preset(preset.name, preset.value);
+    m_kept = job;
 }
 
 void MainForm::closeEvent(QCloseEvent* event) {

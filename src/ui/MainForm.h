@@ -1,9 +1,8 @@
 #pragma once
 
-#include "batch/JobOptions.h"
+#include "batch/JobSpec.h"
 #include "batch/RunSettings.h"
 #include "batch/RunSettingsValues.h"
-#include "jobfile/JobSettings.h"
 #include "log/ActivityLog.h"
 #include "prompts/Prompts.h"
 #include "ui/BackgroundRun.h"
@@ -64,8 +63,11 @@ public:
     // Appends one line to LogBox; only on the window's thread (workers use a QueuedLog).
     void AddToLog(std::string_view strLog) override;
 
-    // Every field as it stands now, for a worker.
+    // Every field as it stands now.
     batch::RunSettingsValues snapshot();
+    // The job the window states now: its controls, the prompt table's values and the
+    // settings it has no control for. Never the password.
+    batch::JobSpec jobSpec();
     // True while a job or a prompt reading runs.
     bool busy() const { return m_busy; }
     prompts::Prompts& promptTable() { return m_prompts; }
@@ -96,12 +98,10 @@ private:
     void SaveJob_Click();
     void RunOptions_Click();
 
-    // The window's settings as a job file holds them; never the password.
-    jobfile::JobSettings jobSettings();
     // Throws JobFileError when the window cannot take every setting of the job.
-    void checkJob(const jobfile::JobSettings& job, const std::string& path) const;
-    // Sets the controls, the prompt table and the run options the job holds.
-    void applyJob(const jobfile::JobSettings& job);
+    void checkJob(const batch::JobSpec& job, const std::string& path) const;
+    // Sets every control, the prompt table and the kept settings from the job.
+    void applyJob(const batch::JobSpec& job);
 
     void startJob();
     // Busy: the activity shown while it runs; ready: the status to show (default "Ready").
@@ -113,10 +113,10 @@ private:
     std::shared_ptr<reportapp::ReportApplication> m_BOApp; // the CMS discovery's, until a run
 
     prompts::Prompts m_prompts;
-    batch::JobOptions m_jobOptions; // the run options, for every job of the window
-    // The settings of the job opened last that the window has no control for (password
-    // file, engine, summary file, ...), so saving it again keeps them.
-    jobfile::JobSettings m_carried;
+    // What the window has no control for: the run options, for every job of the window,
+    // and the password source, reader, engine, profile and summary file of the job opened
+    // last, so saving it again keeps them.
+    batch::JobSpec m_kept;
     QueuedLog m_workerLog;
     BackgroundRun m_run;
 

@@ -5,7 +5,7 @@
 #include <QFormLayout>
 #include <QSpinBox>
 
-#include <cmath>
+#include "batch/Seconds.h"
 
 namespace vantrel::ui {
 namespace {
@@ -13,14 +13,10 @@ namespace {
 constexpr double kMaxTimeoutSeconds = 7 * 24 * 3600.0;
 constexpr int kMaxRetries = 100;
 
-double seconds(std::chrono::milliseconds timeout) {
-    return static_cast<double>(timeout.count()) / 1000.0;
-}
-
 } // namespace
 
-RunOptionsDialog::RunOptionsDialog(const batch::JobOptions& options, QWidget* parent)
-    : QDialog(parent), m_initial(options) {
+RunOptionsDialog::RunOptionsDialog(const batch::JobSpec& job, QWidget* parent)
+    : QDialog(parent), m_initial(job) {
     setObjectName(QStringLiteral("RunOptionsDialog"));
     setWindowTitle(QStringLiteral("Run options"));
 
@@ -30,13 +26,13 @@ RunOptionsDialog::RunOptionsDialog(const batch::JobOptions& options, QWidget* pa
     m_reportTimeout->setDecimals(1);
     m_reportTimeout->setSuffix(QStringLiteral(" s"));
     m_reportTimeout->setSpecialValueText(QStringLiteral("None"));
-    m_reportTimeout->setValue(seconds(options.reportTimeout));
+    m_reportTimeout->setValue(batch::secondsOf(job.reportTimeout));
     m_shownTimeout = m_reportTimeout->value();
 
     m_retries = new QSpinBox(this);
     m_retries->setObjectName(QStringLiteral("Retries"));
     m_retries->setRange(0, kMaxRetries);
-    m_retries->setValue(options.retries);
+    m_retries->setValue(job.retries);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -48,12 +44,11 @@ RunOptionsDialog::RunOptionsDialog(const batch::JobOptions& options, QWidget* pa
     form->addRow(buttons);
 }
 
-batch::JobOptions RunOptionsDialog::options() const {
-    batch::JobOptions edited = m_initial;
+batch::JobSpec RunOptionsDialog::job() const {
+    batch::JobSpec edited = m_initial;
     // The box shows tenths; a finer value from a job file stays unless it was changed.
     if (m_reportTimeout->value() != m_shownTimeout)
-        edited.reportTimeout =
-            std::chrono::milliseconds(std::llround(m_reportTimeout->value() * 1000.0));
+        edited.reportTimeout = batch::millisecondsOf(m_reportTimeout->value());
     edited.retries = m_retries->value();
     return edited;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "batch/JobOptions.h"
+#include "batch/JobSpec.h"
 
 #include <QDialog>
 
@@ -13,13 +13,14 @@ namespace vantrel::ui {
 class RunOptionsDialog : public QDialog {
     Q_OBJECT
 public:
-    RunOptionsDialog(const batch::JobOptions& options, QWidget* parent = nullptr);
+    RunOptionsDialog(const batch::JobSpec& job, QWidget* parent = nullptr);
 
-    // The options as edited; a timeout left as shown keeps its exact value.
-    batch::JobOptions options() const;
+    // The job with its time limit and retries as edited; a time limit left as shown keeps
+    // its exact value.
+    batch::JobSpec job() const;
 
 private:
-    batch::JobOptions m_initial;
+    batch::JobSpec m_initial;
     double m_shownTimeout = 0.0; // the initial timeout as the box rounds it
     QDoubleSpinBox* m_reportTimeout = nullptr;
     QSpinBox* m_retries = nullptr;

@@ -1,3 +1,4 @@
+#include "batch/JobWords.h"
 #include "batch/SystemClock.h"
 #include "env/SystemConnectionFolder.h"
 #include "env/SystemProcessTable.h"
@@ -15,6 +16,7 @@
 #include <QSettings>
 
 #include <cstdio>
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -69,10 +71,19 @@ int main(int argc, char* argv[]) {
     const QString engineName = parser.isSet(engine)
                                    ? parser.value(engine)
                                    : settings.value(QStringLiteral("engine/name")).toString();
+    std::optional<vantrel::reportapp::Engine> engineChosen;
+    if (!engineName.isEmpty()) {
+        engineChosen = vantrel::batch::choiceOf<vantrel::reportapp::Engine>(engineName.toStdString());
+        if (!engineChosen) {
+            std::fprintf(stderr, "vantrel: unknown report engine \"%s\"; choose %s\n",
+                         qPrintable(engineName),
+                         vantrel::batch::wordList<vantrel::reportapp::Engine>(" or ").c_str());
+            return kBadUsage;
+        }
+    }
     std::unique_ptr<vantrel::reportapp::ReportApplicationFactory> factory;
     try {
-        factory = vantrel::reportapp::makeFactory(
-            {engineName.toStdString(), profileFolder.toStdString()});
+        factory = vantrel::reportapp::makeFactory({engineChosen, profileFolder.toStdString()});
     } catch (const std::invalid_argument& error) {
         std::fprintf(stderr, "vantrel: %s\n", error.what());
         return kBadUsage;

@@ -1,6 +1,5 @@
 #include "batch/ExportReport.h"
 
-#include "batch/RunSettingsValues.h"
 #include "env/PathJoin.h"
 #include "log/MemoryLog.h"
 #include "support/FixedClock.h"
@@ -27,7 +26,7 @@ std::string inTarget(const std::string& name) {
 
 struct ExportCase {
     const char* name;
-    std::function<void(ScriptedWorld&, RunSettingsValues&, prompts::Prompts&)> arrange;
+    std::function<void(ScriptedWorld&, JobSpec&, prompts::Prompts&)> arrange;
     bool expected;
     std::vector<std::string> lines;
     // The calls on the document and its variables, in order.
@@ -51,7 +50,7 @@ const char* const kNoDocument = "No report document is open, so this step cannot
 
 const ExportCase kExportCases[] = {
     {"Exported",
-     [](auto&, auto& s, auto&) { s.format = "TXT"; },
+     [](auto&, auto& s, auto&) { s.format = OutputFormat::TXT; },
      true,
      {"Open report file", "Refreshing report", "Calling export routine",
       "Saving to " + inTarget("Sales.txt")},
@@ -60,7 +59,7 @@ const ExportCase kExportCases[] = {
       {"DocumentName", {}},
       {"ExportAsText", {inTarget("Sales.txt")}}}},
     {"EachFormatHasItsCall",
-     [](auto&, auto& s, auto&) { s.format = "PDF"; },
+     [](auto&, auto& s, auto&) { s.format = OutputFormat::PDF; },
      true,
      {"Open report file", "Refreshing report", "Calling export routine",
       "Saving to " + inTarget("Sales.pdf")},
@@ -71,7 +70,7 @@ const ExportCase kExportCases[] = {
     {"CannotBeOpened",
      [](auto& w, auto& s, auto&) {
          w.failAlways("OpenDocument", "File not found");
-         s.prompts = true;
+         s.applyPrompts = true;
      },
      false,
      {"Open report file", "Setting prompts", "Refreshing report", "Calling export routine",
@@ -90,7 +89,7 @@ const ExportCase kExportCases[] = {
      [](auto& w, auto& s, auto&) {
          failOnce(w, "RefreshDocument", "Database is down");
          failOnce(w, "ExportAsRtf", "Disk full");
-         s.format = "RTF";
+         s.format = OutputFormat::RTF;
      },
      false,
      {"Open report file", "Refreshing report", "Calling export routine",
@@ -101,7 +100,7 @@ const ExportCase kExportCases[] = {
       {"ExportAsRtf", {inTarget("Sales.rtf")}}}},
     {"PromptsFailPartWay",
      [](auto& w, auto& s, auto& p) {
-         s.prompts = true;
+         s.applyPrompts = true;
          storePrompt(p, "Region", "North");
          storePrompt(p, "Year", "2007");
          failOnce(w, "Value", "Bad value", 2);
@@ -116,7 +115,7 @@ const ExportCase kExportCases[] = {
       {"DocumentName", {}},
       {"ExportAsExcel", {inTarget("Sales.xls")}}}},
     {"ApplyPromptsWithAnEmptyTable",
-     [](auto&, auto& s, auto&) { s.prompts = true; },
+     [](auto&, auto& s, auto&) { s.applyPrompts = true; },
      true,
      {"Open report file", "Setting prompts", "Refreshing report", "Calling export routine",
       "Saving to " + inTarget("Sales.xls")},
@@ -124,20 +123,18 @@ const ExportCase kExportCases[] = {
       {"RefreshDocument", {}},
       {"DocumentName", {}},
       {"ExportAsExcel", {inTarget("Sales.xls")}}}},
-    {"UnknownFormat",
-     [](auto&, auto& s, auto&) { s.format = "CSV"; },
-     true,
-     {"Open report file", "Refreshing report", "Calling export routine"},
-     {{"OpenDocument", {kReport}}, {"RefreshDocument", {}}}},
-    {"FormatInOtherCase",
-     [](auto&, auto& s, auto&) { s.format = "pdf"; },
-     true,
-     {"Open report file", "Refreshing report", "Calling export routine"},
+    // No front end can hold a format outside the table; should one arrive, nothing is
+    // exported and the report fails rather than pass for exported.
+    {"NoFormat",
+     [](auto&, auto& s, auto&) { s.format = static_cast<OutputFormat>(99); },
+     false,
+     {"Open report file", "Refreshing report", "Calling export routine",
+      "No output format is chosen, so nothing was exported"},
      {{"OpenDocument", {kReport}}, {"RefreshDocument", {}}}},
     {"TargetIsARoot",
      [](auto&, auto& s, auto&) {
          s.target = std::string(1, env::pathSeparator());
-         s.format = "TXT";
+         s.format = OutputFormat::TXT;
      },
      true,
      {"Open report file", "Refreshing report", "Calling export routine",
@@ -154,8 +151,9 @@ TEST_P(ExportReportTest, RunsEveryStepAndLogsOnlyTheLastFailure) {
     const ExportCase& c = GetParam();
     ScriptedWorld world;
     world.addDocument(kReport, {"Sales", {{"Region", "", true}, {"Year", "", true}}});
-    RunSettingsValues settings;
+    JobSpec settings;
     settings.target = "/out";
+    settings.checkOutputs = false;
     prompts::Prompts table;
     c.arrange(world, settings, table);
     std::shared_ptr<reportapp::ReportApplication> app = support::ScriptedFactory(world).create();
@@ -201,8 +199,9 @@ TEST(ExportReportTest, ANameThatIsNoPlainFileNameIsRefused) {
             world.addDocument(kReport, {c.name, {}});
             if (engineRefusesEmptyPath)
                 failOnce(world, "ExportAsExcel", "The output path is empty");
-            RunSettingsValues settings;
+            JobSpec settings;
             settings.target = "/out";
+            settings.checkOutputs = false;
             prompts::Prompts table;
             std::shared_ptr<reportapp::ReportApplication> app =
                 support::ScriptedFactory(world).create();
@@ -223,8 +222,9 @@ TEST(ExportReportTest, ANameThatIsNoPlainFileNameIsRefused) {
 TEST(ExportReportTest, EachCallStartsWithAClearedFailureRecord) {
     ScriptedWorld world;
     world.addDocument(env::joinPath("/src", "B.rep"), {"B", {}});
-    RunSettingsValues settings;
+    JobSpec settings;
     settings.target = "/out";
+    settings.checkOutputs = false;
     prompts::Prompts table;
     std::shared_ptr<reportapp::ReportApplication> app = support::ScriptedFactory(world).create();
     support::FixedClock clock({2007, 9, 6, 14, 5, 9});

@@ -1,6 +1,5 @@
 #include "batch/FinalName.h"
 
-#include "batch/RunSettingsValues.h"
 #include "support/FixedClock.h"
 
 #include <gtest/gtest.h>
@@ -18,53 +17,45 @@ LocalDateTime at(const char* text) {
 }
 
 struct AffixCase {
-    bool on;
-    const char* kind;
-    bool after;
+    AffixKind kind;
+    AffixPlace place;
     const char* now;
     const char* expected;
 };
 
+constexpr AffixPlace kBefore = AffixPlace::Before;
+constexpr AffixPlace kAfter = AffixPlace::After;
+
 const AffixCase kAffixCases[] = {
-    {false, "Date", true, "2008-03-01 09:00:00", "Sales"},
-    {true, "Date", false, "2008-03-01 09:00:00", "2008-02-29_Sales"},
-    {true, "Date", false, "2007-03-01 09:00:00", "2007-02-28_Sales"},
-    {true, "Date", true, "2007-01-01 00:00:00", "Sales_2006-12-31"},
-    {true, "Date", false, "2007-09-06 14:05:09", "2007-09-05_Sales"},
-    {true, "Date", true, "2007-10-01 23:59:59", "Sales_2007-09-30"},
-    {true, "DateTime", true, "2007-09-06 14:05:09", "Sales_2007-09-06 14-05-09"},
-    {true, "DateTime", false, "2007-09-06 23:00:00", "2007-09-06 23-00-00_Sales"},
-    {true, "DateTime", false, "2000-01-02 03:04:05", "2000-01-02 03-04-05_Sales"},
-    {true, "Weekly", false, "2007-09-06 14:05:09", "_Sales"},
-    {true, "Weekly", true, "2007-09-06 14:05:09", "Sales_"},
-    {true, "date", false, "2007-09-06 14:05:09", "_Sales"},
-    {true, "", false, "2007-09-06 14:05:09", "_Sales"},
+    {AffixKind::None, kAfter, "2008-03-01 09:00:00", "Sales"},
+    {AffixKind::Date, kBefore, "2008-03-01 09:00:00", "2008-02-29_Sales"},
+    {AffixKind::Date, kBefore, "2007-03-01 09:00:00", "2007-02-28_Sales"},
+    {AffixKind::Date, kAfter, "2007-01-01 00:00:00", "Sales_2006-12-31"},
+    {AffixKind::Date, kBefore, "2007-09-06 14:05:09", "2007-09-05_Sales"},
+    {AffixKind::Date, kAfter, "2007-10-01 23:59:59", "Sales_2007-09-30"},
+    {AffixKind::DateTime, kAfter, "2007-09-06 14:05:09", "Sales_2007-09-06 14-05-09"},
+    {AffixKind::DateTime, kBefore, "2007-09-06 23:00:00", "2007-09-06 23-00-00_Sales"},
+    {AffixKind::DateTime, kBefore, "2000-01-02 03:04:05", "2000-01-02 03-04-05_Sales"},
 };
 
 class FinalNameTest : public ::testing::TestWithParam<AffixCase> {};
 
 TEST_P(FinalNameTest, JoinsTheAffixForTheSettingsAndTheMoment) {
     const AffixCase& c = GetParam();
-    RunSettingsValues settings;
-    settings.affix = c.on;
-    settings.kind = c.kind;
-    settings.after = c.after;
     support::FixedClock clock(at(c.now));
 
-    EXPECT_EQ(FinalName(settings, clock, "Sales"), c.expected);
+    EXPECT_EQ(FinalName(c.kind, c.place, clock, "Sales"), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Affixes, FinalNameTest, ::testing::ValuesIn(kAffixCases));
 
 TEST(FinalNameTest, KeepsTheNameAsItArrivesAndReadsTheClockAtEachCall) {
-    RunSettingsValues settings;
-    settings.affix = true;
-    settings.kind = "DateTime";
-    settings.after = true;
     support::FixedClock clock{at("2007-09-06 23:59:59"), at("2007-09-07 00:00:01")};
 
-    EXPECT_EQ(FinalName(settings, clock, " a:b* "), " a:b* _2007-09-06 23-59-59");
-    EXPECT_EQ(FinalName(settings, clock, " a:b* "), " a:b* _2007-09-07 00-00-01");
+    EXPECT_EQ(FinalName(AffixKind::DateTime, kAfter, clock, " a:b* "),
+              " a:b* _2007-09-06 23-59-59");
+    EXPECT_EQ(FinalName(AffixKind::DateTime, kAfter, clock, " a:b* "),
+              " a:b* _2007-09-07 00-00-01");
 }
 
 } // namespace

@@ -1,12 +1,14 @@
-#include "batch/Job.h"
+#include "batch/RunJob.h"
 
 #include "batch/GeneralDateText.h"
-#include "batch/RunSettingsValues.h"
 #include "env/PathJoin.h"
 #include "log/MemoryLog.h"
 #include "support/FakeProcessTable.h"
 #include "support/FixedClock.h"
 #include "support/ScriptedWorld.h"
+
+#include <filesystem>
+#include <fstream>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -32,27 +34,26 @@ protected:
     JobTest() {
         m_world.addDocument(source("Sales.rep"), {"Sales", {}});
         m_world.addDocument(source("Stock.rep"), {"Stock", {}});
-        m_settings.user = "ann";
-        m_settings.pass = "s3cret";
-        m_settings.cms = "CMS1";
-        m_settings.source = "/src";
-        m_settings.target = "/out";
-        m_settings.format = "TXT";
-        m_settings.entries = {{"Sales.rep", true}, {"Skipped.rep", false}, {"Stock.rep", true}};
+        m_spec.user = "ann";
+        m_spec.cms = "CMS1";
+        m_spec.source = "/src";
+        m_spec.target = "/out";
+        m_spec.format = OutputFormat::TXT;
+        m_spec.checkOutputs = false;
+        m_spec.reports = std::vector<std::string>{"Stock.rep", "Sales.rep"};
         m_processes.processes = {{"busobj.exe", 7, "1000"}, {"BUSOBJ.EXE", 8, "1001"}};
     }
 
-    JobOutcome run(JobObserver* observer = nullptr) {
-        Job job(JobContext{m_settings, m_app, m_table, m_clock, m_log}, m_factory, m_processes,
-                observer);
-        return job.StartBO();
+    JobOutcome run(JobObserver* observer = nullptr) { return result(observer).outcome; }
+    JobResult result(JobObserver* observer = nullptr) {
+        JobObserver none;
+        JobServices services{m_factory, m_processes, m_clock, m_log, {"s3cret", ""}};
+        return runJob(m_spec, services, observer ? *observer : none);
     }
 
     support::ScriptedWorld m_world;
     support::ScriptedFactory m_factory{m_world};
-    RunSettingsValues m_settings;
-    std::shared_ptr<reportapp::ReportApplication> m_app;
-    prompts::Prompts m_table;
+    JobSpec m_spec;
     support::FixedClock m_clock{{2007, 9, 6, 14, 5, 9}, {2007, 9, 6, 14, 6, 0}};
     support::FakeProcessTable m_processes;
     log::MemoryLog m_log;
@@ -77,37 +78,35 @@ TEST_F(JobTest, UniverseLogonWithTwoReports) {
                     ScriptedCall{"OpenDocument", {source("Stock.rep")}}));
     // Only the current user's report application is ended.
     EXPECT_THAT(m_processes.ended, ElementsAre(7u));
-    EXPECT_NE(m_app, nullptr);
 }
 
 // The first report of the folder keeps its output; a later one of the same name fails and
 // says which report wrote the file, and its export is never called. An output whose export
 // failed was not written, so a later report may write it.
 TEST_F(JobTest, AReportNeverReplacesAnOutputWrittenEarlierInTheJob) {
-    m_world.addDocument(source("Copy.rep"), {"Sales", {}});
-    m_world.addDocument(source("Failed.rep"), {"Stock", {}});
-    m_world.addDocument(source("Late.rep"), {"Stock", {}});
+    m_world.addDocument(source("Sales2.rep"), {"Sales", {}});
+    m_world.addDocument(source("Sales3.rep"), {"Stock", {}});
+    m_world.addDocument(source("Sales4.rep"), {"Stock", {}});
     support::ScriptedFailure diskFull;
     diskFull.operation = "ExportAsText";
     diskFull.description = "Disk full";
     diskFull.onCall = 2;
     m_world.addFailure(diskFull);
-    m_settings.entries = {
-        {"Sales.rep", true}, {"Copy.rep", true}, {"Failed.rep", true}, {"Late.rep", true}};
+    m_spec.reports = std::vector<std::string>{"Sales4.rep", "Sales3.rep", "Sales2.rep", "Sales.rep"};
 
     EXPECT_EQ(run(), JobOutcome::SomeFailed);
 
     const std::string sales = env::joinPath("/out", "Sales.txt");
     const std::string stock = env::joinPath("/out", "Stock.txt");
     const std::vector<std::string>& lines = m_log.lines();
-    const auto copy = std::find(lines.begin(), lines.end(), "Processing: Copy.rep");
+    const auto copy = std::find(lines.begin(), lines.end(), "Processing: Sales2.rep");
     ASSERT_NE(copy, lines.end());
     EXPECT_THAT(std::vector<std::string>(copy, copy + 7),
-                ElementsAre("Processing: Copy.rep", "Open report file", "Refreshing report",
+                ElementsAre("Processing: Sales2.rep", "Open report file", "Refreshing report",
                             "Calling export routine", "Saving to " + sales,
                             "Not saved: \"" + sales + "\" was already written in this job by \"" +
                                 source("Sales.rep") + "\"",
-                            "Error while processing " + source("Copy.rep")));
+                            "Error while processing " + source("Sales2.rep")));
     EXPECT_THAT(m_world.callsOf({"ExportAsText"}),
                 ElementsAre(ScriptedCall{"ExportAsText", {sales}},
                             ScriptedCall{"ExportAsText", {stock}},
@@ -116,8 +115,8 @@ TEST_F(JobTest, AReportNeverReplacesAnOutputWrittenEarlierInTheJob) {
 }
 
 TEST_F(JobTest, FreehandSqlMakesNoLogonCall) {
-    m_settings.logon = "FreehandSQL";
-    m_settings.entries = {{"Sales.rep", true}};
+    m_spec.logon = LogonType::FreehandSQL;
+    m_spec.reports = std::vector<std::string>{"Sales.rep"};
 
     EXPECT_EQ(run(), JobOutcome::AllExported);
 
@@ -130,25 +129,19 @@ TEST_F(JobTest, FreehandSqlMakesNoLogonCall) {
     EXPECT_THAT(m_world.callsOf({"LogOn"}), IsEmpty());
 }
 
-TEST_F(JobTest, NoLogonTypeOrARefusedLogonEndsTheJobAfterLoginFailed) {
-    m_settings.logon = "";
-    EXPECT_EQ(run(), JobOutcome::CouldNotRun);
-    EXPECT_THAT(m_log.lines(), ElementsAre(kStarted, "Login failed"));
-
-    m_log = {};
-    m_settings.logon = "Universe";
+TEST_F(JobTest, ARefusedLogonEndsTheJobAfterLoginFailed) {
     m_world.failAlways("LogOn", "Invalid credentials");
-    EXPECT_EQ(run(), JobOutcome::CouldNotRun);
+    const JobResult refused = result();
+    EXPECT_EQ(refused.outcome, JobOutcome::CouldNotRun);
+    EXPECT_EQ(refused.exitStatus(), kExitCouldNotRun);
     EXPECT_THAT(m_log.lines(),
-                ElementsAre("Job started at" + GeneralDateText({2007, 9, 6, 14, 6, 0}),
-                            "Universe login", "Logging to CMS1", "Login failed"));
+                ElementsAre(kStarted, "Universe login", "Logging to CMS1", "Login failed"));
     EXPECT_THAT(m_world.callsOf({"OpenDocument"}), IsEmpty());
     EXPECT_EQ(m_processes.listings, 0);
-    EXPECT_NE(m_app, nullptr);
 }
 
 TEST_F(JobTest, EverySelectedReportFailing) {
-    m_settings.source = "/elsewhere";
+    m_spec.source = "/elsewhere";
 
     EXPECT_EQ(run(), JobOutcome::SomeFailed);
 
@@ -163,7 +156,7 @@ TEST_F(JobTest, EverySelectedReportFailing) {
 }
 
 TEST_F(JobTest, NoReportSelectedStillClosesTheApplication) {
-    m_settings.entries = {{"Sales.rep", false}};
+    m_spec.reports = std::vector<std::string>{};
 
     EXPECT_EQ(run(), JobOutcome::AllExported);
 
@@ -182,17 +175,15 @@ TEST_F(JobTest, AnApplicationThatCannotBeCreatedEndsTheJobWithItsDescription) {
         ElementsAre(kStarted, "Could not start the report application: Class not registered"));
 }
 
-// Settings whose entry names cannot be read, as a window being torn down might give.
-struct BrokenEntries : RunSettingsValues {
-    std::string entryName(std::size_t) override { throw std::runtime_error("list is gone"); }
+// A front end whose progress display has gone, as a window being torn down might be.
+struct BrokenObserver : JobObserver {
+    void jobStarted(std::size_t) override { throw std::runtime_error("list is gone"); }
 };
 
 TEST_F(JobTest, AnUnexpectedErrorInTheLoopIsLoggedAndTheClosingStepsRun) {
-    BrokenEntries broken;
-    static_cast<RunSettingsValues&>(broken) = m_settings;
-    Job job(JobContext{broken, m_app, m_table, m_clock, m_log}, m_factory, m_processes);
+    BrokenObserver broken;
 
-    EXPECT_EQ(job.StartBO(), JobOutcome::SomeFailed);
+    EXPECT_EQ(run(&broken), JobOutcome::SomeFailed);
 
     EXPECT_THAT(m_log.lines(),
                 ElementsAre(kStarted, "Universe login", "Logging to CMS1", "Login ok",
@@ -202,19 +193,62 @@ TEST_F(JobTest, AnUnexpectedErrorInTheLoopIsLoggedAndTheClosingStepsRun) {
 
 TEST_F(JobTest, FailuresOfTheClosingStepsAreIgnored) {
     m_processes.refuseToList = true;
-    m_settings.entries = {};
+    m_spec.reports = std::vector<std::string>{};
     EXPECT_EQ(run(), JobOutcome::AllExported);
     EXPECT_EQ(m_log.lines().back(), kFinished);
 }
 
-TEST_F(JobTest, MoreEntriesThanASixteenBitIndexHolds) {
-    m_settings.entries.assign(40000, {"Skipped.rep", false});
-    m_settings.entries.back() = {"Sales.rep", true};
+// Without named reports every report file of the folder runs, in the folder's order; named
+// ones run in that order too, each once. A folder that cannot be listed stops the job before
+// its first line.
+TEST_F(JobTest, WithoutNamedReportsEveryReportOfTheFolderRuns) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() /
+        ("vantrel-job-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    std::filesystem::create_directories(folder);
+    for (const char* name : {"b.rep", "A.rep", "notes.txt"})
+        std::ofstream(folder / name).close();
+    m_spec.source = folder.string();
+    m_world.addDocument(env::joinPath(m_spec.source, "A.rep"), {"A", {}});
+    m_world.addDocument(env::joinPath(m_spec.source, "b.rep"), {"B", {}});
+    const auto processed = [this] {
+        std::vector<std::string> lines;
+        for (const std::string& line : m_log.lines())
+            if (line.rfind("Processing: ", 0) == 0)
+                lines.push_back(line);
+        m_log = {};
+        return lines;
+    };
+
+    m_spec.reports.reset();
+    const JobResult all = result();
+    EXPECT_EQ(all.exitStatus(), kExitOk);
+    EXPECT_THAT(processed(), ElementsAre("Processing: A.rep", "Processing: b.rep"));
+    EXPECT_THAT(all.summaryLine(), ::testing::StartsWith("Exported 2 of 2 reports, 0 failed, in "));
+    ASSERT_EQ(all.reports.size(), 2u);
+    EXPECT_EQ(all.reports[1].path, env::joinPath(m_spec.source, "b.rep"));
+    EXPECT_EQ(all.reports[1].output, env::joinPath("/out", "B.txt"));
+
+    m_spec.reports = std::vector<std::string>{"b.rep", "A.rep", "b.rep"};
+    EXPECT_EQ(run(), JobOutcome::AllExported);
+    EXPECT_THAT(processed(), ElementsAre("Processing: A.rep", "Processing: b.rep"));
+
+    std::filesystem::remove_all(folder);
+    m_spec.reports.reset();
+    EXPECT_THROW(run(), JobSpecError);
+    EXPECT_THAT(m_log.lines(), IsEmpty());
+}
+
+TEST_F(JobTest, ThePresetPromptValuesAnswerThePrompts) {
+    m_world.addDocument(source("Sales.rep"), {"Sales", {{"Region", "", true}}});
+    m_spec.reports = std::vector<std::string>{"Sales.rep"};
+    m_spec.presets = {{"Region", "South"}, {"Region", "North"}};
+    m_spec.applyPrompts = true;
 
     EXPECT_EQ(run(), JobOutcome::AllExported);
 
-    EXPECT_THAT(m_world.callsOf({"OpenDocument"}),
-                ElementsAre(ScriptedCall{"OpenDocument", {source("Sales.rep")}}));
+    EXPECT_THAT(m_log.lines(), ::testing::Contains("Set prompt Region to North"));
+    EXPECT_EQ(m_world.lastValues(source("Sales.rep")).at("Region"), "North");
 }
 
 // Stops after the first report and counts what it was told.

@@ -1,6 +1,5 @@
-#include "batch/Job.h"
+#include "batch/RunJob.h"
 
-#include "batch/RunSettingsValues.h"
 #include "env/PathJoin.h"
 #include "log/MemoryLog.h"
 #include "reportapp/ReportError.h"
@@ -63,11 +62,12 @@ protected:
                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(m_target);
         std::filesystem::create_directories(m_target);
-        m_settings.logon = "Universe";
-        m_settings.cms = "CMS1";
-        m_settings.source = "/src";
-        m_settings.target = m_target.string();
-        m_settings.format = "TXT";
+        m_spec.cms = "CMS1";
+        m_spec.source = "/src";
+        m_spec.reports = std::vector<std::string>{};
+        m_spec.target = m_target.string();
+        m_spec.format = OutputFormat::TXT;
+        m_spec.checkOutputs = false;
         m_processes.processes = {{"busobj.exe", 7, "1000"}};
         m_world.writeExports = true;
     }
@@ -75,12 +75,11 @@ protected:
 
     void addReport(const std::string& name) {
         m_world.addDocument(env::joinPath("/src", name + ".rep"), {name, {}});
-        m_settings.entries.push_back({name + ".rep", true});
+        m_spec.reports->push_back(name + ".rep");
     }
-    JobOutcome run(JobOptions options) {
-        Job job(JobContext{m_settings, m_app, m_table, m_clock, m_log}, m_factory, m_processes,
-                &m_outcomes, options);
-        return job.StartBO();
+    JobOutcome run() {
+        JobServices services{m_factory, m_processes, m_clock, m_log, {}};
+        return runJob(m_spec, services, m_outcomes).outcome;
     }
     std::string output(const std::string& name) {
         return env::joinPath(m_target.string(), name + ".txt");
@@ -89,9 +88,7 @@ protected:
     std::filesystem::path m_target;
     support::ScriptedWorld m_world;
     support::ScriptedFactory m_factory{m_world};
-    RunSettingsValues m_settings;
-    std::shared_ptr<reportapp::ReportApplication> m_app;
-    prompts::Prompts m_table;
+    JobSpec m_spec;
     support::FixedClock m_clock{{2007, 9, 6, 14, 5, 9}};
     support::FakeProcessTable m_processes;
     log::MemoryLog m_log;
@@ -108,10 +105,9 @@ TEST_F(UnattendedRunTest, AHungRefreshTimesOutAndTheJobGoesOnWithAFreshApplicati
             hanging.hang();
     };
     m_processes.onEnd = [&](const env::ProcessInfo&) { hanging.processEnded(); };
-    JobOptions options;
-    options.reportTimeout = 1000ms;
+    m_spec.reportTimeout = 1000ms;
 
-    EXPECT_EQ(run(options), JobOutcome::SomeFailed);
+    EXPECT_EQ(run(), JobOutcome::SomeFailed);
 
     const std::string hangs = env::joinPath("/src", "Hangs.rep");
     EXPECT_THAT(m_log.lines(),
@@ -150,10 +146,9 @@ TEST_F(UnattendedRunTest, AThreadBoundApplicationIsCalledOnlyFromTheJobsThread) 
             hanging.hang();
     };
     m_processes.onEnd = [&](const env::ProcessInfo&) { hanging.processEnded(); };
-    JobOptions options;
-    options.reportTimeout = 1000ms;
+    m_spec.reportTimeout = 1000ms;
 
-    EXPECT_EQ(run(options), JobOutcome::SomeFailed);
+    EXPECT_EQ(run(), JobOutcome::SomeFailed);
 
     EXPECT_EQ(callers, std::set<std::thread::id>{std::this_thread::get_id()});
     const auto& lines = m_log.lines();
@@ -176,10 +171,9 @@ TEST_F(UnattendedRunTest, AReportThatFailsTwiceIsExportedOnItsThirdAttempt) {
         failure.onCall = call;
         m_world.addFailure(failure);
     }
-    JobOptions options;
-    options.retries = 2;
+    m_spec.retries = 2;
 
-    EXPECT_EQ(run(options), JobOutcome::AllExported);
+    EXPECT_EQ(run(), JobOutcome::AllExported);
 
     const auto& lines = m_log.lines();
     EXPECT_THAT(lines, Contains("Retrying Flaky.rep: attempt 2 of 3"));
@@ -201,10 +195,9 @@ TEST_F(UnattendedRunTest, AFailedRestartFailsTheReportsLeftAndStillClosesTheJob)
     logon.description = "CMS is down";
     logon.onCall = 2;
     m_world.addFailure(logon);
-    JobOptions options;
-    options.retries = 1;
+    m_spec.retries = 1;
 
-    EXPECT_EQ(run(options), JobOutcome::SomeFailed);
+    EXPECT_EQ(run(), JobOutcome::SomeFailed);
 
     EXPECT_EQ(m_log.lines()[m_log.lines().size() - 3], "Login failed");
     ASSERT_THAT(m_outcomes.outcomes, SizeIs(2));
@@ -217,16 +210,15 @@ TEST_F(UnattendedRunTest, AFailedRestartFailsTheReportsLeftAndStillClosesTheJob)
 TEST_F(UnattendedRunTest, AnExportThatWritesNothingFailsNamingThePath) {
     addReport("Empty");
     m_world.writeExports = false;
-    JobOptions options;
-    options.checkOutputs = true;
+    m_spec.checkOutputs = true;
 
-    EXPECT_EQ(run(options), JobOutcome::SomeFailed);
+    EXPECT_EQ(run(), JobOutcome::SomeFailed);
 
     EXPECT_THAT(m_log.lines(), Contains("The export reported success but wrote no file at \"" +
                                         output("Empty") + "\""));
     std::ofstream(output("Empty")).close(); // an empty file left by the export
     m_log = {};
-    EXPECT_EQ(run(options), JobOutcome::SomeFailed);
+    EXPECT_EQ(run(), JobOutcome::SomeFailed);
     EXPECT_THAT(m_log.lines(), Contains("The export reported success but wrote an empty file "
                                         "at \"" +
                                         output("Empty") + "\""));
@@ -246,11 +238,10 @@ TEST_F(UnattendedRunTest, SoakEveryReportEndsExactlyOnce) {
         if (!restartCall && fails(random))
             throw reportapp::ReportError(77, "Injected failure in " + call.operation);
     };
-    JobOptions options;
-    options.retries = 1;
-    options.checkOutputs = true;
+    m_spec.retries = 1;
+    m_spec.checkOutputs = true;
 
-    const JobOutcome outcome = run(options);
+    const JobOutcome outcome = run();
 
     ASSERT_THAT(m_outcomes.outcomes, SizeIs(kReports));
     std::set<std::string> paths;

@@ -13,6 +13,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 
@@ -135,7 +136,7 @@ TEST_F(BatchCommandTest, ExportsEveryReportOfTheFolderInListOrder) {
                 ElementsAre(ScriptedCall{
                     "LogOn", {"jo", "s3cret", "DemoCMS", "secWinAD", "True", "False"}}));
     EXPECT_EQ(processes.ended, std::vector<std::uint64_t>{7});
-    EXPECT_TRUE(engineAsked.engine.empty());
+    EXPECT_FALSE(engineAsked.engine);
 }
 
 TEST_F(BatchCommandTest, SelectedReportsRunInListOrder) {
@@ -171,7 +172,7 @@ TEST_F(BatchCommandTest, SettingsReachTheJob) {
     EXPECT_THAT(world.callsOf({"LogOn", "ExportPdf"}),
                 ElementsAre(ScriptedCall{"ExportPdf", {inTarget("A_2007-09-06 14-05-09.pdf")}}));
     EXPECT_THAT(outLines(), ::testing::Contains("Standalone mode"));
-    EXPECT_EQ(engineAsked.engine, "local");
+    EXPECT_EQ(engineAsked.engine, reportapp::Engine::Local);
     EXPECT_EQ(engineAsked.profileFolder, "/prof");
 }
 
@@ -186,6 +187,38 @@ TEST_F(BatchCommandTest, PromptsFillTheTableSilentlyAndAreApplied) {
                             "Closing Business Objects", HasSubstr("Job finished at")));
     EXPECT_EQ(world.lastValues(inSource("A.rep")),
               (std::map<std::string, std::string>{{"Region", "North"}, {"Year", "1"}}));
+}
+
+// A job file without a report key runs every report of the folder and "report = []" none;
+// its prompt values are applied unless it says apply-prompts = false.
+TEST_F(BatchCommandTest, AJobFileSaysWhichReportsRunAndWhetherItsPromptsApply) {
+    world.addDocument(inSource("A.rep"), {"A", {{"Region", "South", true}}});
+    struct Case {
+        const char* keys;
+        std::vector<std::string> processed;
+        bool promptsSet;
+    };
+    const Case cases[] = {
+        {"", {"Processing: A.rep", "Processing: b.rep", "Processing: c.REP"}, false},
+        {"report = []", {}, false},
+        {"report = [\"A.rep\"]\n[prompt]\nRegion = \"North\"", {"Processing: A.rep"}, true},
+        {"report = [\"A.rep\"]\napply-prompts = false\n[prompt]\nRegion = \"North\"",
+         {"Processing: A.rep"},
+         false},
+    };
+    for (const Case& c : cases) {
+        const std::string job = temp.write("job.toml", c.keys);
+        EXPECT_EQ(run(jobArgs({"--job", job})), kExitOk) << c.keys << err.str();
+        const std::vector<std::string> lines = outLines();
+        std::vector<std::string> processed;
+        for (const std::string& line : lines)
+            if (line.rfind("Processing: ", 0) == 0)
+                processed.push_back(line);
+        EXPECT_EQ(processed, c.processed) << c.keys;
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), "Set prompt Region to North"),
+                  c.promptsSet ? 1 : 0)
+            << c.keys;
+    }
 }
 
 TEST_F(BatchCommandTest, ExitStatusTellsHowTheJobEnded) {

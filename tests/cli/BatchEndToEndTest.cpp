@@ -134,10 +134,11 @@ TEST_F(BatchEndToEnd, ExportsEveryExampleReportThroughTheExampleCms) {
     EXPECT_THAT(readFile(output("Sales by Region.txt")), HasSubstr("Südwest\tR. Müller\t"));
 }
 
+// The words are read without regard to letter case.
 TEST_F(BatchEndToEnd, FreehandSqlNeedsNoCms) {
     const ChildResult result =
         batch({"--profile", home, "--source", kReports, "--report", "Sales by Region.rep",
-               "--target", target, "--format", "TXT", "--logon", "FreehandSQL"});
+               "--target", target, "--format", "txt", "--logon", "freehandsql"});
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(jobBody(result, kStandalone),
               exportedLines("Sales by Region.rep", output("Sales by Region.txt")));
@@ -437,7 +438,7 @@ TEST_F(BrokenFixtures, BadUsageExitsWith64AndShowsTheUsage) {
         {{"--password", "secret"}, "--password"},
         {{"--source"}, "--source"},
         {{"--format", "DOC"}, "DOC"},
-        {{"--format", "txt"}, "txt"},
+        {{"--format", "TXT "}, "TXT "},
         {{"--logon", "Kerberos"}, "Kerberos"},
         {{"--engine", "remote"}, "remote"},
         {{"--affix", "Week"}, "Week"},

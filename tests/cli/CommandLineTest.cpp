@@ -25,9 +25,9 @@ const UsageCase kUsageCases[] = {
     {{"--source"}, "--source"},
     {{"--report"}, "--report"},
     {{"--format", "Word"}, "Word"},
-    {{"--format", "pdf"}, "pdf"},
+    {{"--format", "1"}, "1"},
     {{"--format", "PDF", "--format", "TXT"}, "--format"},
-    {{"--logon", "universe"}, "universe"},
+    {{"--logon", "Universe "}, "Universe "},
     {{"--affix", "Weekly"}, "Weekly"},
     {{"--engine", "remote"}, "remote"},
     {{"--prompt", "Region"}, "Region"},
@@ -49,85 +49,56 @@ TEST(CommandLine, RefusesBadUsageNamingWhatIsWrong) {
 TEST(CommandLine, DefaultsAreTheWindowsDefaults) {
     const ParseOutcome outcome = parse({});
     ASSERT_EQ(outcome.kind, Kind::Run);
-    const CliOptions& o = outcome.options;
-    EXPECT_EQ(o.mode, CliMode::Job);
-    EXPECT_EQ(o.format, "Excel");
-    EXPECT_EQ(o.logon, "Universe");
-    EXPECT_TRUE(o.source.empty());
-    EXPECT_TRUE(o.target.empty());
-    EXPECT_TRUE(o.reports.empty());
-    EXPECT_TRUE(o.affixKind.empty());
-    EXPECT_FALSE(o.affixAfter);
-    EXPECT_FALSE(o.applyPrompts);
-    EXPECT_FALSE(o.passwordStdin);
-    EXPECT_FALSE(o.readerUser || o.readerSystem || o.readerPasswordFile);
-    EXPECT_TRUE(o.engine.empty());
+    EXPECT_EQ(outcome.mode, CliMode::Job);
+    EXPECT_EQ(outcome.job, batch::JobSpec{});
 }
 
-TEST(CommandLine, TakesEveryOption) {
-    const ParseOutcome outcome = parse({"--source",
-                                        "/in",
-                                        "--report",
-                                        "B.rep",
-                                        "--report",
-                                        "A.rep",
-                                        "--target",
-                                        "/out",
-                                        "--format",
-                                        "TXT",
-                                        "--logon",
-                                        "FreehandSQL",
-                                        "--user",
-                                        "jo",
-                                        "--password-file",
-                                        "pw",
-                                        "--cms",
-                                        "DemoCMS",
-                                        "--affix",
-                                        "DateTime",
-                                        "--affix-after",
-                                        "--engine",
-                                        "local",
-                                        "--profile",
-                                        "/p",
-                                        "--reader-user",
-                                        "",
-                                        "--reader-system",
-                                        "Other"});
+TEST(CommandLine, TakesEveryOptionAndItsWordsInAnyLetterCase) {
+    const ParseOutcome outcome = parse(
+        {"--source",       "/in",       "--report",       "B.rep",        "--report",
+         "A.rep",          "--target",  "/out",           "--format",     "txt",
+         "--logon",        "FREEHANDSQL", "--user",       "jo",           "--password-file",
+         "pw",             "--cms",     "DemoCMS",        "--affix",      "dateTime",
+         "--affix-after",  "--engine",  "LOCAL",          "--profile",    "/p",
+         "--reader-user",  "",          "--reader-system", "Other",       "--report-timeout",
+         "2.5",            "--retries", "3",              "--summary-json", "/s.json"});
     ASSERT_EQ(outcome.kind, Kind::Run) << outcome.text;
-    const CliOptions& o = outcome.options;
-    EXPECT_EQ(o.source, "/in");
-    EXPECT_EQ(o.reports, (std::vector<std::string>{"B.rep", "A.rep"}));
-    EXPECT_EQ(o.target, "/out");
-    EXPECT_EQ(o.format, "TXT");
-    EXPECT_EQ(o.logon, "FreehandSQL");
-    EXPECT_EQ(o.user, "jo");
-    EXPECT_EQ(o.passwordFile, "pw");
-    EXPECT_EQ(o.cms, "DemoCMS");
-    EXPECT_EQ(o.affixKind, "DateTime");
-    EXPECT_TRUE(o.affixAfter);
-    EXPECT_EQ(o.engine, "local");
-    EXPECT_EQ(o.profile, "/p");
-    EXPECT_EQ(o.readerUser, std::optional<std::string>(""));
-    EXPECT_EQ(o.readerSystem, std::optional<std::string>("Other"));
-    EXPECT_FALSE(o.readerPasswordFile);
+    batch::JobSpec expected;
+    expected.source = "/in";
+    expected.reports = std::vector<std::string>{"B.rep", "A.rep"};
+    expected.target = "/out";
+    expected.format = batch::OutputFormat::TXT;
+    expected.logon = batch::LogonType::FreehandSQL;
+    expected.user = "jo";
+    expected.passwordSource = batch::PasswordSource::File;
+    expected.passwordFile = "pw";
+    expected.cms = "DemoCMS";
+    expected.affix = batch::AffixKind::DateTime;
+    expected.affixPlace = batch::AffixPlace::After;
+    expected.engine = reportapp::Engine::Local;
+    expected.profile = "/p";
+    expected.reader.system = "Other";
+    expected.reportTimeout = std::chrono::milliseconds(2500);
+    expected.retries = 3;
+    expected.summaryFile = "/s.json";
+    EXPECT_EQ(outcome.job, expected);
 }
 
 TEST(CommandLine, PromptsSplitAtTheFirstEqualsAndTickApplyPrompts) {
-    const ParseOutcome outcome =
-        parse({"--prompt", "Enter region:=North=East", "--prompt", "Year=", "--prompt=B=2"});
+    const ParseOutcome outcome = parse({"--prompt", "Enter region:=North=East", "--prompt",
+                                        "Year=", "--prompt=B=2", "--prompt", "Year=2008"});
     ASSERT_EQ(outcome.kind, Kind::Run) << outcome.text;
-    EXPECT_EQ(
-        outcome.options.prompts,
-        (std::vector<PromptPreset>{{"Enter region:", "North=East"}, {"Year", ""}, {"B", "2"}}));
-    EXPECT_TRUE(outcome.options.applyPrompts);
+    EXPECT_EQ(outcome.job.presets,
+              (std::vector<batch::PromptPreset>{
+                  {"Enter region:", "North=East"}, {"Year", "2008"}, {"B", "2"}}));
+    EXPECT_TRUE(outcome.job.applyPrompts);
 }
 
 TEST(CommandLine, ChoosesTheModes) {
-    EXPECT_EQ(parse({"--read-prompts"}).options.mode, CliMode::ReadPrompts);
-    EXPECT_EQ(parse({"--list-cms"}).options.mode, CliMode::ListCms);
-    EXPECT_TRUE(parse({"--apply-prompts"}).options.applyPrompts);
-    EXPECT_TRUE(parse({"--password-stdin"}).options.passwordStdin);
+    EXPECT_EQ(parse({"--read-prompts"}).mode, CliMode::ReadPrompts);
+    EXPECT_EQ(parse({"--list-cms"}).mode, CliMode::ListCms);
+    EXPECT_TRUE(parse({"--apply-prompts"}).job.applyPrompts);
+    EXPECT_EQ(parse({"--password-stdin"}).job.passwordSource, batch::PasswordSource::Stdin);
 }
 
 TEST(CommandLine, HelpAndVersion) {
@@ -161,19 +132,20 @@ Year = "2007"
     const ParseOutcome outcome = parse({"--job", job, "--format", "TXT", "--report", "B.rep",
                                         "--prompt", "Year=2008", "--password-stdin"});
     ASSERT_EQ(outcome.kind, Kind::Run) << outcome.text;
-    const CliOptions& o = outcome.options;
-    EXPECT_EQ(o.source, "/in");
-    EXPECT_EQ(o.format, "TXT");
-    EXPECT_EQ(o.logon, "FreehandSQL");
-    EXPECT_EQ(o.reports, std::vector<std::string>{"B.rep"});
-    EXPECT_EQ(o.affixKind, "Date");
-    EXPECT_EQ(o.retries, 2);
-    EXPECT_EQ(o.reportTimeout, 1.5);
-    EXPECT_TRUE(o.passwordStdin);
-    EXPECT_EQ(o.passwordFile, "");
-    EXPECT_TRUE(o.applyPrompts);
-    EXPECT_EQ(o.prompts,
-              (std::vector<PromptPreset>{{"Region", "North"}, {"Year", "2007"}, {"Year", "2008"}}));
+    const batch::JobSpec& j = outcome.job;
+    EXPECT_EQ(j.source, "/in");
+    EXPECT_EQ(j.format, batch::OutputFormat::TXT);
+    EXPECT_EQ(j.logon, batch::LogonType::FreehandSQL);
+    EXPECT_EQ(j.reports, std::vector<std::string>{"B.rep"});
+    EXPECT_EQ(j.affix, batch::AffixKind::Date);
+    EXPECT_EQ(j.retries, 2);
+    EXPECT_EQ(j.reportTimeout, std::chrono::milliseconds(1500));
+    EXPECT_EQ(j.passwordSource, batch::PasswordSource::Stdin);
+    EXPECT_EQ(j.passwordFile, "");
+    EXPECT_TRUE(j.applyPrompts);
+    // A --prompt of a name the file gives takes its place.
+    EXPECT_EQ(j.presets,
+              (std::vector<batch::PromptPreset>{{"Region", "North"}, {"Year", "2008"}}));
 
     for (const char* bad : {"colour = \"red\"", "retries = \"2\"", "password = \"x\""}) {
         temp.write("bad.toml", bad);

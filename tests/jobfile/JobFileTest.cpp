@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 
 namespace vantrel::jobfile {
 namespace {
@@ -37,37 +39,84 @@ protected:
 
 TEST_F(JobFileTest, ReadsEverySettingUnderItsOptionName) {
     writeText(R"(source = "/data/reports"
-report = ["Sales.rep", "Stock.rep"]
+report = ["Stock.rep", "Sales.rep"]
 target = "/data/out"
-format = "PDF"
+format = "pdf"
 logon = "FreehandSQL"
 user = "ann"
 cms = "CMS1"
-affix = "Date"
+affix = "datetime"
 affix-after = true
-apply-prompts = true
+apply-prompts = false
 password-file = "/etc/vantrel/pw"
-report-timeout = 300
+reader-user = "reader"
+reader-system = "CMS2"
+reader-password-file = "/etc/vantrel/reader.pw"
+engine = "Local"
+profile = "/data/profile"
+report-timeout = 1.5
 retries = 2
 summary-json = "/data/out/summary.json"
 
 [prompt]
-"Enter region:" = "North"
 Year = "2007"
+"Enter region:" = "North"
 )");
-    const JobSettings s = JobFile::read(m_path);
-    EXPECT_EQ(s.source, "/data/reports");
-    EXPECT_EQ(s.report, (std::vector<std::string>{"Sales.rep", "Stock.rep"}));
-    EXPECT_EQ(s.format, "PDF");
-    EXPECT_EQ(s.logon, "FreehandSQL");
-    EXPECT_EQ(s.affixAfter, true);
-    EXPECT_EQ(s.applyPrompts, true);
-    EXPECT_EQ(s.passwordFile, "/etc/vantrel/pw");
-    EXPECT_EQ(s.reportTimeout, 300.0);
-    EXPECT_EQ(s.retries, 2);
-    ASSERT_EQ(s.prompt.size(), 2u);
-    EXPECT_EQ(s.prompt[0], (std::pair<std::string, std::string>{"Enter region:", "North"}));
-    EXPECT_FALSE(s.engine);
+    batch::JobSpec expected;
+    expected.source = "/data/reports";
+    expected.reports = std::vector<std::string>{"Stock.rep", "Sales.rep"};
+    expected.target = "/data/out";
+    expected.format = batch::OutputFormat::PDF;
+    expected.logon = batch::LogonType::FreehandSQL;
+    expected.user = "ann";
+    expected.cms = "CMS1";
+    expected.affix = batch::AffixKind::DateTime;
+    expected.affixPlace = batch::AffixPlace::After;
+    expected.applyPrompts = false;
+    expected.passwordSource = batch::PasswordSource::File;
+    expected.passwordFile = "/etc/vantrel/pw";
+    expected.reader = {"reader", "CMS2", "/etc/vantrel/reader.pw"};
+    expected.engine = reportapp::Engine::Local;
+    expected.profile = "/data/profile";
+    expected.reportTimeout = std::chrono::milliseconds(1500);
+    expected.retries = 2;
+    expected.summaryFile = "/data/out/summary.json";
+    // In the file's order, not by name.
+    expected.presets = {{"Year", "2007"}, {"Enter region:", "North"}};
+    EXPECT_EQ(JobFile::read(m_path), expected);
+}
+
+TEST_F(JobFileTest, AKeyLeftOutTakesTheJobValuesDefault) {
+    struct Case {
+        const char* text;
+        std::function<void(batch::JobSpec&)> expect; // the changes from the default job
+    };
+    const Case cases[] = {
+        {"", [](batch::JobSpec&) {}},
+        // No report key runs every report; an empty list runs none.
+        {"report = []", [](batch::JobSpec& j) { j.reports = std::vector<std::string>{}; }},
+        // Prompt values tick apply-prompts unless the file says otherwise.
+        {"[prompt]\nYear = \"2007\"",
+         [](batch::JobSpec& j) {
+             j.presets = {{"Year", "2007"}};
+             j.applyPrompts = true;
+         }},
+        {"apply-prompts = false\n[prompt]\nYear = \"2007\"",
+         [](batch::JobSpec& j) { j.presets = {{"Year", "2007"}}; }},
+        {"password-stdin = true",
+         [](batch::JobSpec& j) { j.passwordSource = batch::PasswordSource::Stdin; }},
+        {"password-stdin = false\npassword-file = \"pw\"",
+         [](batch::JobSpec& j) {
+             j.passwordSource = batch::PasswordSource::File;
+             j.passwordFile = "pw";
+         }},
+    };
+    for (const Case& c : cases) {
+        writeText(c.text);
+        batch::JobSpec expected;
+        c.expect(expected);
+        EXPECT_EQ(JobFile::read(m_path), expected) << c.text;
+    }
 }
 
 struct RefusedCase {
@@ -78,6 +127,10 @@ struct RefusedCase {
 const RefusedCase kRefused[] = {
     {"format = \"Word\"", "line 1, column 10: \"format\" must be one of Excel, PDF, RTF, TXT, "
                           "not \"Word\""},
+    {"logon = \"Universe \"", "\"logon\" must be one of Universe, FreehandSQL, not \"Universe \""},
+    {"engine = \"remote\"", "\"engine\" must be one of local, com, not \"remote\""},
+    {"password-stdin = true\npassword-file = \"pw\"",
+     "it gives both password-stdin and password-file"},
     {"colour = \"red\"", "line 1, column 10: unknown key \"colour\""},
     {"retries = \"two\"", "\"retries\" must be a whole number"},
     {"affix-after = 1", "\"affix-after\" must be true or false"},
@@ -100,21 +153,34 @@ TEST_F(JobFileTest, RefusesWhatAJobMayNotHoldNamingTheFileAndTheKey) {
 }
 
 TEST_F(JobFileTest, WritesWhatItReadsBack) {
-    JobSettings settings;
-    settings.source = "/data/reports";
-    settings.report = std::vector<std::string>{"Sales.rep"};
-    settings.format = "RTF";
-    settings.affix = "DateTime";
-    settings.affixAfter = false;
-    settings.reportTimeout = 1.5;
-    settings.retries = 1;
-    settings.prompt = {{"Enter region:", "North \"East\""}};
+    batch::JobSpec job;
+    job.source = "/data/reports";
+    job.reports = std::vector<std::string>{};
+    job.format = batch::OutputFormat::RTF;
+    job.affix = batch::AffixKind::DateTime;
+    job.passwordSource = batch::PasswordSource::Stdin;
+    job.reportTimeout = std::chrono::milliseconds(1500);
+    job.retries = 1;
+    job.engine = reportapp::Engine::Com;
+    job.presets = {{"Year", "2007"}, {"Enter region:", "North \"East\""}, {"A = b", ""}};
 
-    JobFile::write(m_path, settings);
+    JobFile::write(m_path, job);
+    EXPECT_EQ(JobFile::read(m_path), job);
+    std::ifstream in(m_path);
+    const std::string text{std::istreambuf_iterator<char>(in), {}};
+    // Every choice in its table's spelling; a password never.
+    EXPECT_THAT(text, HasSubstr("format = 'RTF'"));
+    EXPECT_THAT(text, HasSubstr("affix = 'DateTime'"));
+    EXPECT_THAT(text, HasSubstr("report = []"));
+    EXPECT_THAT(text, ::testing::Not(HasSubstr("password =")));
 
-    EXPECT_EQ(JobFile::read(m_path), settings);
-    EXPECT_THROW(JobFile::write("/nonexistent-folder/job.toml", settings), JobFileError);
-    EXPECT_THAT(errorOf(""), "no error");
+    // A later value of the same prompt replaces the earlier one in its place.
+    job.presets.push_back({"Year", "2008"});
+    JobFile::write(m_path, job);
+    job.presets = {{"Year", "2008"}, {"Enter region:", "North \"East\""}, {"A = b", ""}};
+    EXPECT_EQ(JobFile::read(m_path), job);
+
+    EXPECT_THROW(JobFile::write("/nonexistent-folder/job.toml", job), JobFileError);
 }
 
 TEST_F(JobFileTest, AMissingFileSaysSo) {

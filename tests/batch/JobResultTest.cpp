@@ -1,4 +1,4 @@
-#include "batch/RunSummary.h"
+#include "batch/JobResult.h"
 
 #include <gtest/gtest.h>
 
@@ -20,28 +20,37 @@ ReportOutcome outcome(const char* path, ReportStatus status, const char* error =
     return o;
 }
 
-TEST(RunSummaryTest, OneLineSaysHowTheNightWent) {
-    RunSummary summary;
-    EXPECT_EQ(summary.summaryLine(0ms), "Exported 0 of 0 reports, 0 failed, in 0 s");
-    summary.reportDone(outcome("/a.rep", ReportStatus::Exported));
-    EXPECT_EQ(summary.summaryLine(3'400ms), "Exported 1 of 1 report, 0 failed, in 3 s");
-    summary.reportDone(outcome("/b.rep", ReportStatus::Failed, "Disk full"));
-    summary.reportDone(outcome("/c.rep", ReportStatus::NotRun));
-    EXPECT_EQ(summary.summaryLine(725'000ms),
-              "Exported 1 of 3 reports, 1 failed, 1 not run, in 12 min 5 s");
+TEST(JobResultTest, OneLineSaysHowTheNightWentAndTheStatusTellsTheScheduler) {
+    JobResult result;
+    result.outcome = JobOutcome::AllExported;
+    EXPECT_EQ(result.summaryLine(), "Exported 0 of 0 reports, 0 failed, in 0 s");
+    EXPECT_EQ(result.exitStatus(), 0);
+    result.reports.push_back(outcome("/a.rep", ReportStatus::Exported));
+    result.elapsed = 3'400ms;
+    EXPECT_EQ(result.summaryLine(), "Exported 1 of 1 report, 0 failed, in 3 s");
+    result.reports.push_back(outcome("/b.rep", ReportStatus::Failed, "Disk full"));
+    result.reports.push_back(outcome("/c.rep", ReportStatus::NotRun));
+    result.elapsed = 725'000ms;
+    result.outcome = JobOutcome::SomeFailed;
+    EXPECT_EQ(result.summaryLine(), "Exported 1 of 3 reports, 1 failed, 1 not run, in 12 min 5 s");
+    EXPECT_EQ(result.exitStatus(), 1);
+    result.outcome = JobOutcome::CouldNotRun;
+    EXPECT_EQ(result.exitStatus(), 2);
     EXPECT_EQ(durationText(3'723'000ms), "1 h 2 min 3 s");
 }
 
-TEST(RunSummaryTest, WritesEachOutcomeAsJsonWithItsTextEscaped) {
-    RunSummary summary;
+TEST(JobResultTest, WritesEachOutcomeAsJsonWithItsTextEscaped) {
+    JobResult summary;
+    summary.outcome = JobOutcome::SomeFailed;
+    summary.elapsed = 2000ms;
     ReportOutcome failed = outcome("C:\\r\\\"Q\".rep", ReportStatus::Failed, "line\nbreak");
     failed.output = "/out/Q.xls";
     failed.attempts = 2;
     failed.duration = 1500ms;
-    summary.reportDone(failed);
+    summary.reports.push_back(failed);
     const auto path = std::filesystem::temp_directory_path() / "vantrel-summary-test.json";
 
-    summary.writeJson(path.string(), 2000ms);
+    writeSummaryJson(path.string(), summary);
 
     std::stringstream text;
     {
@@ -54,7 +63,7 @@ TEST(RunSummaryTest, WritesEachOutcomeAsJsonWithItsTextEscaped) {
                           "\"/out/Q.xls\", \"status\": \"failed\", \"attempts\": 2, "
                           "\"duration_ms\": 1500, \"error\": \"line\\nbreak\"}\n  ]\n}\n");
     std::filesystem::remove(path);
-    EXPECT_THROW(summary.writeJson("/nonexistent-folder/x.json", 0ms), std::runtime_error);
+    EXPECT_THROW(writeSummaryJson("/nonexistent-folder/x.json", summary), std::runtime_error);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
-#include "batch/RunSummary.h"
+#include "batch/JobResult.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -55,56 +56,41 @@ std::string quoted(const std::string& text) {
 
 } // namespace
 
-void RunSummary::jobStarted(std::size_t selectedCount) {
-    if (m_next)
-        m_next->jobStarted(selectedCount);
+std::size_t JobResult::count(ReportStatus status) const {
+    return static_cast<std::size_t>(
+        std::count_if(reports.begin(), reports.end(),
+                      [status](const ReportOutcome& outcome) { return outcome.status == status; }));
 }
 
-void RunSummary::reportFinished(const std::string& path, bool exported) {
-    if (m_next)
-        m_next->reportFinished(path, exported);
-}
-
-void RunSummary::reportDone(const ReportOutcome& outcome) {
-    {
-        std::lock_guard lock(m_mutex);
-        m_outcomes.push_back(outcome);
-    }
-    if (m_next)
-        m_next->reportDone(outcome);
-}
-
-bool RunSummary::stopRequested() {
-    return m_next && m_next->stopRequested();
-}
-
-std::vector<ReportOutcome> RunSummary::outcomes() const {
-    std::lock_guard lock(m_mutex);
-    return m_outcomes;
-}
-
-std::string RunSummary::summaryLine(std::chrono::milliseconds elapsed) const {
-    std::size_t exported = 0, failed = 0, notRun = 0;
-    const auto all = outcomes();
-    for (const ReportOutcome& outcome : all) {
-        exported += outcome.status == ReportStatus::Exported;
-        failed += outcome.status == ReportStatus::Failed;
-        notRun += outcome.status == ReportStatus::NotRun;
-    }
+std::string JobResult::summaryLine() const {
+    const std::size_t notRun = count(ReportStatus::NotRun);
     std::ostringstream line;
-    line << "Exported " << exported << " of " << all.size()
-         << (all.size() == 1 ? " report, " : " reports, ") << failed << " failed";
+    line << "Exported " << count(ReportStatus::Exported) << " of " << reports.size()
+         << (reports.size() == 1 ? " report, " : " reports, ") << count(ReportStatus::Failed)
+         << " failed";
     if (notRun > 0)
         line << ", " << notRun << " not run";
     line << ", in " << durationText(elapsed);
     return line.str();
 }
 
-void RunSummary::writeJson(const std::string& path, std::chrono::milliseconds elapsed) const {
+int JobResult::exitStatus() const {
+    switch (outcome) {
+    case JobOutcome::AllExported:
+        return kExitOk;
+    case JobOutcome::SomeFailed:
+        return kExitSomeFailed;
+    case JobOutcome::CouldNotRun:
+        break;
+    }
+    return kExitCouldNotRun;
+}
+
+void writeSummaryJson(const std::string& path, const JobResult& result) {
     std::ostringstream json;
-    json << "{\n  \"summary\": " << quoted(summaryLine(elapsed))
-         << ",\n  \"duration_ms\": " << elapsed.count() << ",\n  \"reports\": [";
-    const auto all = outcomes();
+    json << "{\n  \"summary\": " << quoted(result.summaryLine())
+         << ",\n  \"duration_ms\": " << result.elapsed.count() << ",\n  \"reports\": [";
+    const std::vector<ReportOutcome>& all = result.reports;
     for (std::size_t i = 0; i < all.size(); ++i) {
         const ReportOutcome& o = all[i];
         json << (i ? "," : "") << "\n    {\"path\": " << quoted(o.path)

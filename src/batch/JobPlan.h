@@ -1,0 +1,32 @@
+#pragma once
+
+#include "batch/JobSpec.h"
+#include "batch/JobSpecError.h"
+#include "prompts/Prompts.h"
+
+#include <string>
+#include <vector>
+
+namespace vantrel::batch {
+
+// What a run settles from its job before it starts: the source folder (the current one
+// when none is named), the target as a full path, and the reports in the folder's order.
+struct JobPlan {
+    JobSpec spec;                     // with the folders settled
+    std::vector<std::string> reports; // file names in the source folder, in its order
+};
+
+// Lists the source folder when the job runs every report of it; named reports are taken as
+// they are, so a report that vanished since it was chosen fails on its own. Throws
+// JobSpecError when the folder cannot be listed.
+JobPlan planJob(const JobSpec& spec);
+
+// Refuses a job that names a source folder that does not exist or cannot be listed, a
+// report that is not in it, or more prompt values than the table holds: JobSpecError.
+void checkJob(const JobSpec& spec);
+
+// Fills the prompt table from the presets, without log lines; throws JobSpecError when
+// they are more names than it holds.
+void fillPromptTable(prompts::Prompts& table, const std::vector<PromptPreset>& presets);
+
+} // namespace vantrel::batch

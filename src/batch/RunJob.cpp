@@ -1,0 +1,57 @@
+#include "batch/RunJob.h"
+
+#include "batch/Job.h"
+
+#include <mutex>
+
+namespace vantrel::batch {
+namespace {
+
+// Keeps each report's outcome for the result and passes every call on.
+class OutcomeCollector : public JobObserver {
+public:
+    explicit OutcomeCollector(JobObserver& next) : m_next(next) {}
+
+    void jobStarted(std::size_t selectedCount) override { m_next.jobStarted(selectedCount); }
+    void reportFinished(const std::string& path, bool exported) override {
+        m_next.reportFinished(path, exported);
+    }
+    void reportDone(const ReportOutcome& outcome) override {
+        {
+            std::lock_guard lock(m_mutex);
+            m_outcomes.push_back(outcome);
+        }
+        m_next.reportDone(outcome);
+    }
+    bool stopRequested() override { return m_next.stopRequested(); }
+
+    std::vector<ReportOutcome> take() {
+        std::lock_guard lock(m_mutex);
+        return std::move(m_outcomes);
+    }
+
+private:
+    JobObserver& m_next;
+    std::mutex m_mutex;
+    std::vector<ReportOutcome> m_outcomes;
+};
+
+} // namespace
+
+JobResult runJob(const JobSpec& spec, JobServices& services, JobObserver& observer) {
+    const auto started = std::chrono::steady_clock::now();
+    const JobPlan plan = planJob(spec);
+    prompts::Prompts table;
+    fillPromptTable(table, plan.spec.presets);
+
+    OutcomeCollector collector(observer);
+    Job job(plan, services, table, collector);
+    JobResult result;
+    result.outcome = job.StartBO();
+    result.reports = collector.take();
+    result.elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - started);
+    return result;
+}
+
+} // namespace vantrel::batch
