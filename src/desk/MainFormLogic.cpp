@@ -1,9 +1,9 @@
 #include "desk/MainFormLogic.h"
 
 #include "batch/JobWords.h"
-#include "desk/RunProgress.h"
 #include "batch/PromptReading.h"
 #include "batch/RunJob.h"
+#include "desk/RunProgress.h"
 #include "env/Cms.h"
 #include "env/ReportFolder.h"
 #include "env/Utf8Path.h"
@@ -93,8 +93,8 @@ void MainFormLogic::load() {
     openFolder(SrcFolder, m_services.startFolder);
     openFolder(TargetFolder, m_services.startFolder);
 
-    m_cmsEntries = env::ReadCMS(m_services.factory, m_BOApp, m_services.connections,
-                                m_services.messages);
+    m_cmsEntries =
+        env::ReadCMS(m_services.factory, m_BOApp, m_services.connections, m_services.messages);
     m_view.fillList(lsCMS, m_cmsEntries);
     m_view.selectIndex(lsCMS, -1);
     m_view.setText(lsCMS, {});
@@ -219,9 +219,10 @@ batch::JobSpec MainFormLogic::jobSpec() {
         choiceAt<batch::LogonType>(choiceIndex(LogonType)).value_or(batch::LogonType::Universe);
     job.user = m_view.text(UserName);
     job.cms = m_view.text(lsCMS);
-    job.affix = m_view.checked(Ops) ? choiceAt<batch::AffixKind>(choiceIndex(Prefix))
-                                          .value_or(batch::AffixKind::None)
-                                    : batch::AffixKind::None;
+    job.affix =
+        m_view.checked(Ops)
+            ? choiceAt<batch::AffixKind>(choiceIndex(Prefix)).value_or(batch::AffixKind::None)
+            : batch::AffixKind::None;
     job.affixPlace = m_view.checked(btAfter) ? batch::AffixPlace::After : batch::AffixPlace::Before;
     job.applyPrompts = m_view.checked(ApplyPrompts);
     job.presets.clear();
@@ -229,8 +230,11 @@ batch::JobSpec MainFormLogic::jobSpec() {
         prompts::PromptEntry entry = m_prompts.entry(i);
         job.presets.push_back({std::move(entry.Name), std::move(entry.Value)});
     }
-    job.engine = m_services.engine;
-    job.profile = m_services.profile;
+    // The engine the window runs with; a window started without one keeps the opened job's.
+    if (m_services.engine)
+        job.engine = m_services.engine;
+    if (!m_services.profile.empty())
+        job.profile = m_services.profile;
     job.reportTimeout = m_runOptions.reportTimeout;
     job.retries = m_runOptions.retries;
     // The window's jobs are unattended runs too: an export that left no file has failed.
@@ -280,8 +284,8 @@ void MainFormLogic::applyJob(const batch::JobSpec& job, const std::string& path)
     openReports(m_srcFolder.path());
     std::vector<bool> flags;
     for (const std::string& name : m_reports)
-        flags.push_back(!job.reports || std::find(job.reports->begin(), job.reports->end(),
-                                                  name) != job.reports->end());
+        flags.push_back(!job.reports || std::find(job.reports->begin(), job.reports->end(), name) !=
+                                            job.reports->end());
     m_view.setSelectedFlags(SrcFiles, flags);
 
     selectChoice(OutPutFormat, indexOf(job.format));
@@ -292,8 +296,7 @@ void MainFormLogic::applyJob(const batch::JobSpec& job, const std::string& path)
     const bool affix = job.affix != batch::AffixKind::None;
     m_view.setChecked(Ops, affix);
     enableAffix(affix);
-    if (affix)
-        selectChoice(Prefix, indexOf(job.affix));
+    selectChoice(Prefix, affix ? indexOf(job.affix) : -1);
     setPlace(job.affixPlace == batch::AffixPlace::After);
     m_view.setChecked(ApplyPrompts, job.applyPrompts);
     for (const batch::PromptPreset& preset : job.presets)
@@ -305,6 +308,8 @@ void MainFormLogic::applyJob(const batch::JobSpec& job, const std::string& path)
     m_carried.passwordFile = job.passwordFile;
     m_carried.reader = job.reader;
     m_carried.summaryFile = job.summaryFile;
+    m_carried.engine = job.engine;
+    m_carried.profile = job.profile;
 }
 
 void MainFormLogic::OpenJob_Click() {
@@ -358,8 +363,11 @@ void MainFormLogic::startJob() {
             // The run's application lives and ends on this thread, as automation objects
             // belong to their creator's apartment.
             RunProgress progress(m_view, m_run);
-            batch::JobServices services{m_services.factory, m_services.processes,
-                                        m_services.clock, m_workerLog, {*password, ""}};
+            batch::JobServices services{m_services.factory,
+                                        m_services.processes,
+                                        m_services.clock,
+                                        m_workerLog,
+                                        {*password, ""}};
             try {
                 const batch::JobResult result = batch::runJob(*job, services, progress);
                 if (result.outcome != batch::JobOutcome::CouldNotRun)
@@ -396,8 +404,11 @@ void MainFormLogic::RPOpen_Click() {
 
     m_run.start(
         [this, job, password, reader, names] {
-            batch::JobServices services{m_services.factory, m_services.processes,
-                                        m_services.clock, m_workerLog, {*password, reader->password}};
+            batch::JobServices services{m_services.factory,
+                                        m_services.processes,
+                                        m_services.clock,
+                                        m_workerLog,
+                                        {*password, reader->password}};
             RunProgress progress(m_view, m_run);
             try {
                 *names = batch::readPrompts(*job, services, m_prompts, progress).names;
@@ -427,9 +438,9 @@ void MainFormLogic::setBusy(bool busy, const std::string& status) {
         m_BOApp.reset();
         m_run.clearStop();
     }
-    for (Control control : {SrcDrive, SrcFolder, SrcFiles, RPOpen, ApplyPrompts, TargetDrive,
-                            TargetFolder, GoToSrc, crNewFolder, Ops, OutPutFormat, UserName,
-                            LogonType, PassWord, lsCMS})
+    for (Control control :
+         {SrcDrive, SrcFolder, SrcFiles, RPOpen, ApplyPrompts, TargetDrive, TargetFolder, GoToSrc,
+          crNewFolder, Ops, OutPutFormat, UserName, LogonType, PassWord, lsCMS})
         m_view.setEnabled(control, !busy);
     enableAffix(!busy && m_view.checked(Ops));
     m_view.setText(Command1, busy ? kStopCaption : kStartCaption);

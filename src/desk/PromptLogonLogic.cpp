@@ -2,8 +2,7 @@
 
 namespace vantrel::desk {
 
-PromptLogonLogic::PromptLogonLogic(View& view, PromptReaderStore& store,
-                                   log::MessageSink& messages)
+PromptLogonLogic::PromptLogonLogic(View& view, PromptReaderStore& store, log::MessageSink& messages)
     : m_view(view), m_store(store), m_messages(messages) {}
 
 void PromptLogonLogic::load() {
@@ -21,10 +20,9 @@ void PromptLogonLogic::accept() {
     std::optional<std::string> newPassword;
     if (std::string typed = m_view.text(Control::PromptReaderPassword); !typed.empty())
         newPassword = std::move(typed);
-    const std::string message =
-        m_store.save(m_view.text(Control::PromptReaderUser),
-                     m_view.text(Control::PromptReaderSystem), newPassword,
-                     m_view.checked(Control::ForgetPassword));
+    const std::string message = m_store.save(m_view.text(Control::PromptReaderUser),
+                                             m_view.text(Control::PromptReaderSystem), newPassword,
+                                             m_view.checked(Control::ForgetPassword));
     m_view.setText(Control::PromptReaderPassword, {});
     m_view.close();
     if (!message.empty())

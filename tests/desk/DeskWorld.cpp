@@ -87,11 +87,10 @@ std::string DeskWorld::addFolder(const std::string& path) {
 }
 
 desk::MainServices DeskWorld::services(const std::string& startFolder) {
-    return {factory,      processes,
-            connections,  messages,
-            promptReader, clock,
-            {driveA, driveB}, startFolder.empty() ? driveA : startFolder,
-            engine,       engineProfile};
+    return {
+        factory,      processes,    connections,      messages,
+        promptReader, clock,        {driveA, driveB}, startFolder.empty() ? driveA : startFolder,
+        engine,       engineProfile};
 }
 
 Desk::Desk(DeskWorld& world_, const std::string& startFolder)

@@ -47,7 +47,9 @@ public:
 class MapSettings : public desk::SettingsStore {
 public:
     std::string value(const std::string& key) override;
-    void setValue(const std::string& key, const std::string& value) override { values[key] = value; }
+    void setValue(const std::string& key, const std::string& value) override {
+        values[key] = value;
+    }
     void sync() override { ++syncs; }
 
     std::map<std::string, std::string> values;

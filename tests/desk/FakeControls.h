@@ -68,8 +68,9 @@ public:
     // The selected entry's text of a single-selection list; empty while none is selected.
     std::string selectedText(Control list) {
         const FakeControl& control = at(list);
-        return control.selected < 0 ? std::string()
-                                    : control.entries.at(static_cast<std::size_t>(control.selected));
+        return control.selected < 0
+                   ? std::string()
+                   : control.entries.at(static_cast<std::size_t>(control.selected));
     }
     // The selected entries of a multiple-selection list.
     std::vector<std::string> selectedEntries(Control list) {

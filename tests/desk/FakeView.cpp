@@ -40,8 +40,7 @@ void FakeView::showNewFolder() {
         return;
     // A dialog opens with its controls afresh.
     newFolder = std::make_unique<FakeWindow>();
-    newFolderLogic =
-        std::make_unique<desk::NewFolderLogic>(*newFolder, *logic, logic->messages());
+    newFolderLogic = std::make_unique<desk::NewFolderLogic>(*newFolder, *logic, logic->messages());
 }
 
 void FakeView::showReadPrompts(const std::vector<std::string>& names) {

@@ -53,8 +53,8 @@ TEST(FolderList, AFolderThatCannotBeOpenedKeepsThePreviousPath) {
     const auto rows = list.rows();
     const std::string missing = DeskWorld::join(world.driveA, "missing");
     EXPECT_EQ(list.open(missing),
-              "Cannot open folder \"" + missing + "\": " +
-                  std::make_error_code(std::errc::no_such_file_or_directory).message());
+              "Cannot open folder \"" + missing +
+                  "\": " + std::make_error_code(std::errc::no_such_file_or_directory).message());
     const std::string file = world.addReport(world.driveA, "file.rep");
     EXPECT_EQ(list.open(file).rfind("Cannot open folder \"" + file + "\": ", 0), 0u);
     EXPECT_EQ(list.path(), world.driveA);
@@ -63,7 +63,8 @@ TEST(FolderList, AFolderThatCannotBeOpenedKeepsThePreviousPath) {
 
 TEST(DriveList, ShowsTheDriveOfTheCurrentFolderAndOpensItThere) {
     DeskWorld world;
-    const std::string deep = world.addFolder(DeskWorld::join(DeskWorld::join(world.driveB, "x"), "y"));
+    const std::string deep =
+        world.addFolder(DeskWorld::join(DeskWorld::join(world.driveB, "x"), "y"));
     const std::string root = std::filesystem::path(world.driveA).root_path().string();
     desk::DriveList drives({root, world.driveA, world.driveB}, deep);
     EXPECT_EQ(drives.shown(), 2);

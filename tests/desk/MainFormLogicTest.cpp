@@ -264,7 +264,8 @@ TEST(MainFormLogic, AJobRunsOnAWorkerAndLogsInOrder) {
                             "Closing Business Objects", "Job finished at" + dateText()));
     const auto logOn = world.scripted.callsOf({"LogOn"});
     ASSERT_EQ(logOn.size(), 1u);
-    EXPECT_THAT(logOn[0].args, ElementsAre("ann", "secret", "Typed CMS", "secWinAD", "True", "False"));
+    EXPECT_THAT(logOn[0].args,
+                ElementsAre("ann", "secret", "Typed CMS", "secWinAD", "True", "False"));
     const auto opened = world.scripted.callsOf({"OpenDocument"});
     ASSERT_EQ(opened.size(), 2u);
     EXPECT_EQ(opened[1].args[0], stock);
@@ -310,8 +311,9 @@ TEST(MainFormLogic, ARunningJobCanBeStoppedAfterTheCurrentReport) {
     EXPECT_THAT(job.desk.logFrom(view.log.size() - 2),
                 ElementsAre("Closing Business Objects", "Job finished at" + dateText()));
     EXPECT_EQ(view.text(Control::Command1), "Start creating reports");
-    EXPECT_TRUE(std::regex_match(view.text(Control::Status),
-                                 std::regex("Exported 1 of 2 reports, 0 failed, 1 not run, in \\d+ s")))
+    EXPECT_TRUE(
+        std::regex_match(view.text(Control::Status),
+                         std::regex("Exported 1 of 2 reports, 0 failed, 1 not run, in \\d+ s")))
         << view.text(Control::Status);
     EXPECT_TRUE(view.at(Control::Command1).enabled);
     EXPECT_TRUE(view.at(Control::SrcFiles).enabled);
@@ -376,7 +378,8 @@ TEST(MainFormLogic, ATimedOutReportShowsInTheLogAndTheSummary) {
     ASSERT_TRUE(desk.finishRun());
 
     const auto& lines = desk.view.log;
-    const auto timedOut = std::find(lines.begin(), lines.end(), "Timed out after 1 s while refreshing");
+    const auto timedOut =
+        std::find(lines.begin(), lines.end(), "Timed out after 1 s while refreshing");
     ASSERT_NE(timedOut, lines.end());
     EXPECT_EQ(*(timedOut + 1), "Error while processing " + DeskWorld::join(world.driveA, "a.rep"));
     EXPECT_THAT(lines, ::testing::Contains("Saving to " + DeskWorld::join(world.driveA, "B.xls")));

@@ -33,9 +33,9 @@ FakeWindow* readPrompts(Desk& desk) {
 void pick(Desk& desk, const std::string& name) {
     FakeWindow& dialog = *desk.view.readPrompts;
     const auto& entries = dialog.at(Control::Promptlist).entries;
-    dialog.selectIndex(Control::Promptlist,
-                       static_cast<int>(std::find(entries.begin(), entries.end(), name) -
-                                        entries.begin()));
+    dialog.selectIndex(
+        Control::Promptlist,
+        static_cast<int>(std::find(entries.begin(), entries.end(), name) - entries.begin()));
     desk.view.readPromptsLogic->Promptlist_Click();
 }
 
@@ -88,8 +88,9 @@ TEST(ReadPromptsLogic, ReadsShowsAndSetsThePrompts) {
     setValue(desk, "");
     pick(desk, "Region");
     EXPECT_EQ(dialog->text(Control::PromptValue), "North");
-    EXPECT_THAT(desk.logFrom(before), ElementsAre("Set Region to value North",
-                                                  "Set Region to value North", "Set Year to value "));
+    EXPECT_THAT(desk.logFrom(before),
+                ElementsAre("Set Region to value North", "Set Region to value North",
+                            "Set Year to value "));
 
     // Pressing "Read prompts" while the dialog is open only brings it to the front.
     const std::size_t lines = desk.view.log.size();
@@ -115,8 +116,8 @@ TEST(ReadPromptsLogic, ALaterOpeningListsOnlyNewNamesAndAJobAppliesTheValues) {
     FakeWindow* dialog = readPrompts(desk);
     ASSERT_TRUE(dialog);
     EXPECT_THAT(dialog->at(Control::Promptlist).entries, IsEmpty());
-    EXPECT_THAT(desk.logFrom(first), ElementsAre("Standalone mode", "Login ok",
-                                                 "Processing: a.rep", "Closing Business Objects"));
+    EXPECT_THAT(desk.logFrom(first), ElementsAre("Standalone mode", "Login ok", "Processing: a.rep",
+                                                 "Closing Business Objects"));
     desk.view.closeReadPrompts();
 
     desk.selectReports({"a.rep", "b.rep"});
@@ -212,7 +213,8 @@ TEST(ReadPromptsLogic, AStoredPasswordCanBeForgottenAndAnUnreadableOneFallsBack)
     EXPECT_EQ(world.scripted.callsOf({"LogOn"}).back().args[1], "main password");
     world.credentials.failure.clear();
 
-    editLogon(world, desk, [](FakeWindow& logon) { logon.setChecked(Control::ForgetPassword, true); });
+    editLogon(world, desk,
+              [](FakeWindow& logon) { logon.setChecked(Control::ForgetPassword, true); });
     EXPECT_FALSE(world.credentials.stored);
     EXPECT_FALSE(world.promptReader.hasPassword());
     desk.view.closeReadPrompts();
@@ -236,7 +238,8 @@ TEST(ReadPromptsLogic, PressesWhileTheCredentialStoreAnswersFindTheReadingUnderW
     FakeWindow* dialog = readPrompts(desk);
     ASSERT_TRUE(dialog);
     EXPECT_EQ(world.credentials.reads, 1);
-    EXPECT_THAT(desk.view.log, ElementsAre("Standalone mode", "Login ok", "Closing Business Objects"));
+    EXPECT_THAT(desk.view.log,
+                ElementsAre("Standalone mode", "Login ok", "Closing Business Objects"));
     EXPECT_THAT(dialog->at(Control::Promptlist).entries, IsEmpty());
     EXPECT_EQ(world.scripted.callsOf({"Create"}).size(), 2u); // the CMS discovery's and this
 }
