@@ -451,7 +451,7 @@ void MainFormLogic::setBusy(bool busy, const std::string& status) {
     if (busy)
         m_view.setProgress(0, 0, {});
     else
-        m_view.runFinished();
+        m_view.runEnded();
 }
 
 void MainFormLogic::close() {

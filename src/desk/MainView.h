@@ -22,7 +22,7 @@ public:
     // any thread. Work posted to a window that has gone is dropped.
     virtual void post(std::function<void()> work) = 0;
     // A job or a prompt reading has ended and the window is ready again.
-    virtual void runFinished() {}
+    virtual void runEnded() {}
 
     // Shows the new-folder dialog, or brings it to the front when it is open.
     virtual void showNewFolder() = 0;

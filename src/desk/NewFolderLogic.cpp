@@ -35,7 +35,7 @@ void NewFolderLogic::btOK_Click() {
     }
     if (!m_main.openTargetFolder(path))
         return; // the window has shown why it cannot open the new folder
-    m_view.close();
+    m_view.closeWindow();
 }
 
 } // namespace vantrel::desk

@@ -24,7 +24,7 @@ void PromptLogonLogic::accept() {
                                              m_view.text(Control::PromptReaderSystem), newPassword,
                                              m_view.checked(Control::ForgetPassword));
     m_view.setText(Control::PromptReaderPassword, {});
-    m_view.close();
+    m_view.closeWindow();
     if (!message.empty())
         m_messages.showMessage(message);
 }

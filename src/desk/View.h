@@ -53,7 +53,7 @@ public:
 
     virtual void setEnabled(Control control, bool enabled) = 0;
     // Closes the window; a dialog's close after its command counts as accepted.
-    virtual void close() = 0;
+    virtual void closeWindow() = 0;
 };
 
 } // namespace vantrel::desk

@@ -62,7 +62,7 @@ public:
         at(control).number = std::round(value * scale) / scale;
     }
     void setEnabled(Control control, bool enabled) override { at(control).enabled = enabled; }
-    void close() override { open = false; }
+    void closeWindow() override { open = false; }
 
     FakeControl& at(Control control) { return m_controls[control]; }
     // The selected entry's text of a single-selection list; empty while none is selected.

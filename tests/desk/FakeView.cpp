@@ -59,7 +59,7 @@ void FakeView::closeReadPrompts() {
 
 void FakeView::closeDialogs() {
     if (newFolder)
-        newFolder->close();
+        newFolder->closeWindow();
     if (readPrompts)
         closeReadPrompts();
 }

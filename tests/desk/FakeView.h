@@ -30,7 +30,7 @@ public:
         progress = {done, total, text};
     }
     void post(std::function<void()> work) override;
-    void runFinished() override { ++finishedRuns; }
+    void runEnded() override { ++finishedRuns; }
     void showNewFolder() override;
     void showReadPrompts(const std::vector<std::string>& names) override;
     void raiseReadPrompts() override { ++promptDialogRaised; }

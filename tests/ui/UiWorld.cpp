@@ -22,7 +22,8 @@ UiWorld::UiWorld() {
     connections.files[locData + "b.key"] = {"other=1", "connection.common.config_name=Test"};
     settings = std::make_unique<QSettings>(root.filePath(QStringLiteral("settings.ini")),
                                            QSettings::IniFormat);
-    promptReader = std::make_unique<ui::PromptReaderStore>(*settings, credentials);
+    settingsFile = std::make_unique<ui::SettingsFile>(*settings);
+    promptReader = std::make_unique<desk::PromptReaderStore>(*settingsFile, credentials);
 }
 
 OpenGate::OpenGate(support::ScriptedWorld& world) {
@@ -50,10 +51,18 @@ QString UiWorld::addFolder(const QString& path) {
 }
 
 std::unique_ptr<ui::MainForm> UiWorld::makeWindow(const QString& startFolder) {
-    ui::MainFormServices services{
-        factory,  processes,        connections,
-        messages, *promptReader,    clock,
-        jobFiles, {driveA, driveB}, startFolder.isEmpty() ? driveA : startFolder};
+    const QString start = startFolder.isEmpty() ? driveA : startFolder;
+    ui::MainFormServices services{{factory,
+                                   processes,
+                                   connections,
+                                   messages,
+                                   *promptReader,
+                                   clock,
+                                   {driveA.toStdString(), driveB.toStdString()},
+                                   start.toStdString(),
+                                   std::nullopt,
+                                   {}},
+                                  jobFiles};
     return std::make_unique<ui::MainForm>(services);
 }
 

@@ -1,13 +1,14 @@
 #pragma once
 
+#include "desk/CredentialStore.h"
+#include "desk/PromptReaderStore.h"
 #include "log/MessageSink.h"
 #include "support/FakeProcessTable.h"
 #include "support/FixedClock.h"
 #include "support/ScriptedWorld.h"
-#include "ui/CredentialStore.h"
 #include "ui/JobFileChooser.h"
 #include "ui/MainForm.h"
-#include "ui/PromptReaderStore.h"
+#include "ui/SettingsFile.h"
 
 #include <QSettings>
 #include <QStringList>
@@ -30,32 +31,12 @@ public:
     QStringList shown;
 };
 
-// A credential store in memory that can be made to fail like a missing secret service.
-class FakeCredentialStore : public ui::CredentialStore {
+// The credential store is never asked in the window's own tests: its rules are the logic's.
+class NoCredentialStore : public desk::CredentialStore {
 public:
-    Reading readPassword() override {
-        ++reads;
-        if (duringRead)
-            duringRead();
-        if (!failure.isEmpty())
-            return {std::nullopt, failure};
-        return {stored, {}};
-    }
-    QString writePassword(const QString& password) override {
-        if (!failure.isEmpty())
-            return failure;
-        stored = password;
-        return {};
-    }
-    QString deletePassword() override {
-        stored.reset();
-        return {};
-    }
-
-    std::optional<QString> stored;
-    QString failure; // when set, every operation fails with it
-    int reads = 0;
-    std::function<void()> duringRead; // what the user does while the store answers
+    Reading readPassword() override { return {}; }
+    std::string writePassword(const std::string&) override { return {}; }
+    std::string deletePassword() override { return {}; }
 };
 
 // Answers the job file dialogs with preset paths; the empty path cancels.
@@ -124,10 +105,11 @@ public:
     support::FixedClock clock{batch::LocalDateTime{2008, 3, 1, 9, 30, 0}};
     FakeConnectionFolder connections;
     RecordingMessages messages;
-    FakeCredentialStore credentials;
+    NoCredentialStore credentials;
     FakeJobFileChooser jobFiles;
     std::unique_ptr<QSettings> settings;
-    std::unique_ptr<ui::PromptReaderStore> promptReader;
+    std::unique_ptr<ui::SettingsFile> settingsFile;
+    std::unique_ptr<desk::PromptReaderStore> promptReader;
 };
 
 // The lines of the log box, without the empty text after the last line break.
