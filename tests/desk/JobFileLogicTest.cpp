@@ -96,14 +96,14 @@ void setEverything(Desk& desk, const std::string& drive, const std::string& targ
 TEST(MainFormJobs, ASavedJobOpensIntoAFreshWindowWithEverySetting) {
     DeskWorld world;
     world.engine = reportapp::Engine::Local;
-    world.engineProfile = DeskWorld::join(world.root.path(), "profile");
+    world.engineProfile = DeskWorld::join(world.root.str(), "profile");
     for (const char* name : {"a.rep", "b.rep", "c.rep"})
         world.addReport(world.driveB, name);
     const std::string target = world.addFolder(DeskWorld::join(world.driveB, "out"));
     Desk first(world);
     setEverything(first, world.driveB, target);
 
-    first.view.jobToSave = DeskWorld::join(world.root.path(), "nightly.toml");
+    first.view.jobToSave = DeskWorld::join(world.root.str(), "nightly.toml");
     first.click(Control::SaveJob);
     const std::string saved = readFile(first.view.jobToSave);
     EXPECT_THAT(saved, ::testing::Not(HasSubstr("s3cret")));
@@ -135,8 +135,8 @@ TEST(MainFormJobs, OpeningAJobSetsEveryControlAndDefaultsWhatItLacks) {
     Desk desk(world);
     setEverything(desk, world.driveB, target);
 
-    const std::string partial = DeskWorld::join(world.root.path(), "partial.toml");
-    writeFile(partial, "source = \"" + world.driveB + "\"\nformat = \"txt\"\nretries = 1\n" +
+    const std::string partial = DeskWorld::join(world.root.str(), "partial.toml");
+    writeFile(partial, "source = '" + world.driveB + "'\nformat = \"txt\"\nretries = 1\n" +
                            "engine = \"local\"\npassword-file = \"/etc/vantrel/pw\"\n");
     desk.view.jobToOpen = partial;
     desk.click(Control::OpenJob);
@@ -169,7 +169,7 @@ TEST(MainFormJobs, OpeningAJobSetsEveryControlAndDefaultsWhatItLacks) {
     EXPECT_EQ(job.passwordFile, "/etc/vantrel/pw");
 
     // report = [] selects none.
-    writeFile(partial, "source = \"" + world.driveB + "\"\nreport = []\n");
+    writeFile(partial, "source = '" + world.driveB + "'\nreport = []\n");
     desk.click(Control::OpenJob);
     EXPECT_THAT(desk.view.selectedEntries(Control::SrcFiles), IsEmpty());
 }
@@ -196,10 +196,9 @@ TEST(MainFormJobs, AJobTheWindowCannotTakeShowsWhyAndChangesNothing) {
         Desk desk(world);
         desk.type(Control::UserName, "bob");
         const std::vector<std::string> before = settingsOf(desk);
-        desk.view.jobToOpen = DeskWorld::join(world.root.path(), "job.toml");
+        desk.view.jobToOpen = DeskWorld::join(world.root.str(), "job.toml");
         if (c.content)
-            writeFile(desk.view.jobToOpen,
-                      std::string("source = \"") + world.driveA + "\"\n" + c.content);
+            writeFile(desk.view.jobToOpen, "source = '" + world.driveA + "'\n" + c.content);
 
         desk.click(Control::OpenJob);
         ASSERT_EQ(world.messages.shown.size(), 1u);
