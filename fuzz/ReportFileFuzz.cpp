@@ -3,20 +3,14 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <string>
-#include <unistd.h>
+#include <string_view>
 
-// Feeds arbitrary bytes to the report-file loader: it must answer with a ReportError or a
-// report, never crash, hang or leak.
+// Feeds arbitrary bytes to the report-file loader, from memory: it must answer with a
+// ReportError or a report, never crash, hang or leak.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const std::string path = "/tmp/vantrel-fuzz-" + std::to_string(getpid()) + ".rep";
-    if (std::FILE* file = std::fopen(path.c_str(), "wb")) {
-        std::fwrite(data, 1, size, file);
-        std::fclose(file);
-    }
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
     try {
-        (void)vantrel::reportapp::local::ReportFile::load(path);
+        (void)vantrel::reportapp::local::ReportFile::fromText("/fuzz/input.rep", text);
     } catch (const vantrel::reportapp::ReportError&) {
     }
     return 0;

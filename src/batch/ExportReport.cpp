@@ -2,10 +2,10 @@
 
 #include "batch/FinalName.h"
 #include "env/PathJoin.h"
+#include "log/ShownText.h"
 #include "prompts/SetPrompts.h"
 #include "reportapp/ReportError.h"
 
-#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -36,17 +36,23 @@ FormatExport exportOf(OutputFormat format) {
     case OutputFormat::TXT:
         return {".txt", [](ReportDocument& d, std::string& p) { d.exportAsText(p); }};
     }
-    throw ReportError(reportapp::kErrorGeneral, "No output format is chosen, so nothing was exported");
+    throw ReportError(reportapp::kErrorGeneral,
+                      "No output format is chosen, so nothing was exported");
 }
 
 // Runs the steps of one export, keeping only the description of the last failure.
 class FailureRecord {
 public:
-    explicit FailureRecord(const std::atomic<bool>* cancelled) : m_cancelled(cancelled) {}
+    FailureRecord(const std::atomic<bool>* cancelled, const std::atomic<bool>* stopping)
+        : m_cancelled(cancelled), m_stopping(stopping) {}
 
     void step(const std::function<void()>& action) {
         if (m_cancelled && m_cancelled->load()) {
             m_last = "The export was abandoned";
+            return;
+        }
+        if (m_stopping && m_stopping->load()) {
+            m_last = "The export was stopped";
             return;
         }
         try {
@@ -61,6 +67,7 @@ public:
 
 private:
     const std::atomic<bool>* m_cancelled;
+    const std::atomic<bool>* m_stopping;
     std::optional<std::string> m_last;
 };
 
@@ -83,39 +90,17 @@ ReportDocument& held(const std::shared_ptr<ReportDocument>& document) {
     return *document;
 }
 
-bool isControl(char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return byte < 0x20 || byte == 0x7F;
-}
-
-// The name with each control character written as \xNN, so a log line shows it whole.
-std::string visible(const std::string& name) {
-    static const char kHex[] = "0123456789ABCDEF";
-    std::string shown;
-    for (const char c : name) {
-        if (!isControl(c)) {
-            shown.push_back(c);
-            continue;
-        }
-        const auto byte = static_cast<unsigned char>(c);
-        shown += "\\x";
-        shown.push_back(kHex[byte >> 4]);
-        shown.push_back(kHex[byte & 0xF]);
-    }
-    return shown;
-}
-
 // A name that would not stay one file in the target folder, or whose path a file system
 // would cut (a NUL) or refuse, is never handed to the export.
 void requirePlainName(const std::string& name) {
     const char* problem = nullptr;
     if (name.find_first_of("\\/") != std::string::npos)
         problem = "holds a path separator; it must lie in the target folder";
-    else if (std::any_of(name.begin(), name.end(), isControl))
+    else if (log::holdsControl(name))
         problem = "holds a control character, which no output file name may hold";
     if (problem)
         throw ReportError(reportapp::kErrorGeneral,
-                          "The output file name \"" + visible(name) + "\" " + problem);
+                          "The output file name " + log::quotedText(name) + " " + problem);
 }
 
 // Keeps a later report of the job from replacing an output that an earlier one wrote.
@@ -150,7 +135,7 @@ private:
 
 bool ExportReport(JobContext& context, const std::string& strDoc, ExportDetails* details) {
     log::ActivityLog& log = context.log;
-    FailureRecord failures(context.cancelled);
+    FailureRecord failures(context.cancelled, context.stopping.get());
     std::shared_ptr<ReportDocument> document;
     std::string outputPath;
     std::optional<ReportError> refusedName;

@@ -5,6 +5,7 @@
 #include "batch/JobWords.h"
 #include "env/KillProcess.h"
 #include "env/PathJoin.h"
+#include "env/StaleOutputs.h"
 #include "logon/BO_Login.h"
 #include "reportapp/ReportError.h"
 
@@ -24,16 +25,57 @@ constexpr std::chrono::seconds kAbandonedGrace{2};
 
 } // namespace
 
-Job::Job(const JobPlan& plan, JobServices& services, prompts::Prompts& table,
-         JobObserver& observer)
-    : m_plan(plan), m_services(services), m_observer(observer),
-      m_context{m_plan.spec, m_BOApp, table, services.clock, services.log} {}
+Job::Job(const JobPlan& plan, JobServices& services, prompts::Prompts& table, JobObserver& observer)
+    : m_plan(plan), m_services(services),
+      m_observer(observer), m_context{m_plan.spec, m_BOApp, table, services.clock, services.log} {
+    m_context.stopping = m_stopping;
+}
+
+void Job::requestStop(const std::string& reason) {
+    std::lock_guard lock(m_stopMutex);
+    if (m_stopReason)
+        return;
+    m_stopReason = reason;
+    *m_stopping = true;
+    if (m_BOApp)
+        ignoringFailure([&] { m_BOApp->interrupt(); });
+    // An automation call that interrupt() cannot reach returns once its process has ended.
+    if (m_reportRunning)
+        ignoringFailure([&] { env::KillProcess(m_services.processes, env::kReportProcessName); });
+}
+
+bool Job::stopRequested() {
+    return m_stopping->load() || m_observer.stopRequested();
+}
+
+std::optional<std::string> Job::stopReason() {
+    std::lock_guard lock(m_stopMutex);
+    return m_stopReason;
+}
+
+void Job::setApplication(std::shared_ptr<reportapp::ReportApplication> application) {
+    {
+        std::lock_guard lock(m_stopMutex);
+        m_BOApp.swap(application);
+    }
+    // The replaced application is released here, outside the lock.
+}
+
+void Job::setReportRunning(bool running) {
+    std::lock_guard lock(m_stopMutex);
+    m_reportRunning = running;
+}
+
+void Job::endApplicationProcesses() {
+    std::lock_guard lock(m_stopMutex);
+    env::KillProcess(m_services.processes, env::kReportProcessName);
+}
 
 bool Job::startApplication() {
     log::ActivityLog& log = m_context.log;
     const JobSpec& spec = m_plan.spec;
     try {
-        m_BOApp = m_services.factory.create();
+        setApplication(m_services.factory.create());
         m_BOApp->setAppProperty5(false);
     } catch (const std::exception& error) {
         log.AddToLog(std::string("Could not start the report application: ") + error.what());
@@ -54,7 +96,7 @@ bool Job::restartApplication() {
     m_context.log.AddToLog("Restarting the report application");
     if (m_BOApp)
         ignoringFailure([&] { m_BOApp->interrupt(); });
-    env::KillProcess(m_services.processes, env::kReportProcessName);
+    endApplicationProcesses();
     return startApplication();
 }
 
@@ -68,6 +110,9 @@ JobOutcome Job::StartBO() {
     if (!startApplication())
         return JobOutcome::CouldNotRun;
 
+    // Temporary files that exports of ended processes left in the target would stay for good.
+    ignoringFailure([&] { env::removeStaleOutputs(m_plan.spec.target, m_services.processes); });
+
     bool loopBroke = false;
     try {
         RunAndCallExport();
@@ -78,14 +123,19 @@ JobOutcome Job::StartBO() {
         });
     }
 
+    const std::optional<std::string> stopped = stopReason();
+    if (stopped)
+        ignoringFailure([&] { log.AddToLog("Job stopped by " + *stopped); });
     ignoringFailure([&] { log.AddToLog("Closing Business Objects"); });
     if (m_BOApp)
         ignoringFailure([&] { m_BOApp->interrupt(); });
-    ignoringFailure([&] { env::KillProcess(m_services.processes, env::kReportProcessName); });
+    ignoringFailure([&] { endApplicationProcesses(); });
     m_watched.finish(kAbandonedGrace);
     ignoringFailure(
         [&] { log.AddToLog("Job finished at" + GeneralDateText(m_context.clock.now())); });
 
+    if (stopped)
+        return JobOutcome::Stopped;
     return (m_failed > 0 || loopBroke) ? JobOutcome::SomeFailed : JobOutcome::AllExported;
 }
 
@@ -96,7 +146,7 @@ void Job::RunAndCallExport() {
     bool stopped = false;
     for (const std::string& name : reports) {
         const std::string path = env::joinPath(m_plan.spec.source, name);
-        stopped = stopped || m_applicationLost || m_observer.stopRequested();
+        stopped = stopped || m_applicationLost || stopRequested();
         if (stopped) {
             ReportOutcome outcome;
             outcome.path = path;
@@ -119,6 +169,11 @@ bool Job::runReport(const std::string& name, const std::string& path) {
     ReportOutcome outcome;
     outcome.path = path;
     bool exported = false;
+    setReportRunning(true);
+    struct Running {
+        Job& job;
+        ~Running() { job.setReportRunning(false); }
+    } running{*this};
 
     for (int attempt = 1; attempt <= attempts; ++attempt) {
         if (attempt > 1)
@@ -128,9 +183,8 @@ bool Job::runReport(const std::string& name, const std::string& path) {
         if (m_plan.spec.reportTimeout.count() == 0) {
             result.exported = ExportReport(m_context, path, &result.details);
         } else if (m_BOApp && !m_BOApp->callableFromAnyThread()) {
-            result = m_watched.runInPlace(m_context, path, m_plan.spec.reportTimeout, [this] {
-                env::KillProcess(m_services.processes, env::kReportProcessName);
-            });
+            result = m_watched.runInPlace(m_context, path, m_plan.spec.reportTimeout,
+                                          [this] { endApplicationProcesses(); });
         } else {
             result = m_watched.run(m_context, path, m_plan.spec.reportTimeout);
         }
@@ -143,6 +197,8 @@ bool Job::runReport(const std::string& name, const std::string& path) {
         if (exported)
             break;
         m_context.log.AddToLog("Error while processing " + path);
+        if (m_stopping->load())
+            break;
 
         // A given-up report leaves the application busy, and a retry wants a fresh one.
         if ((result.timedOut || attempt < attempts) && !restartApplication()) {
@@ -154,8 +210,11 @@ bool Job::runReport(const std::string& name, const std::string& path) {
     outcome.status = exported ? ReportStatus::Exported : ReportStatus::Failed;
     outcome.duration = std::chrono::duration_cast<std::chrono::milliseconds>(
         std::chrono::steady_clock::now() - started);
-    if (!exported)
+    if (!exported) {
+        if (const auto reason = stopReason())
+            outcome.error = "Stopped by " + *reason;
         ++m_failed;
+    }
     m_observer.reportFinished(path, exported);
     m_observer.reportDone(outcome);
     return exported;

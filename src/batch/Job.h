@@ -8,7 +8,11 @@
 #include "batch/WatchedExport.h"
 #include "reportapp/ReportApplication.h"
 
+#include <atomic>
 #include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
 
 namespace vantrel::batch {
 
@@ -16,8 +20,7 @@ namespace vantrel::batch {
 // end the report application's processes. Everything it is given must outlive it.
 class Job {
 public:
-    Job(const JobPlan& plan, JobServices& services, prompts::Prompts& table,
-        JobObserver& observer);
+    Job(const JobPlan& plan, JobServices& services, prompts::Prompts& table, JobObserver& observer);
     Job(const Job&) = delete;
     Job& operator=(const Job&) = delete;
 
@@ -27,6 +30,12 @@ public:
     // The loop over the selected reports.
     void RunAndCallExport();
 
+    // Stops the job from any thread: the report in progress is abandoned (the application is
+    // interrupted and, while a report runs, its processes are ended), no further report or
+    // retry starts, and the closing steps run after "Job stopped by " and the reason. A
+    // request holds from then on, even one made before StartBO; a second changes nothing.
+    void requestStop(const std::string& reason);
+
 private:
     // Creates the application into BOApp and logs on with the job's settings; false after
     // the failure has been logged.
@@ -35,6 +44,13 @@ private:
     bool restartApplication();
     // Exports one report with the watchdog and retries; true when it was exported.
     bool runReport(const std::string& name, const std::string& path);
+    // Makes a new application the current one, which a stop request interrupts.
+    void setApplication(std::shared_ptr<reportapp::ReportApplication> application);
+    void setReportRunning(bool running);
+    void endApplicationProcesses();
+    // Asked for by requestStop or by the observer.
+    bool stopRequested();
+    std::optional<std::string> stopReason();
 
     const JobPlan& m_plan;
     JobServices& m_services;
@@ -44,6 +60,13 @@ private:
     WatchedExport m_watched;
     std::size_t m_failed = 0;
     bool m_applicationLost = false;
+
+    // Guards the stop request, the current application while a stop may read it, and the
+    // ending of the application's processes, which a stop and the job both do.
+    std::mutex m_stopMutex;
+    std::optional<std::string> m_stopReason;
+    std::shared_ptr<std::atomic<bool>> m_stopping = std::make_shared<std::atomic<bool>>(false);
+    bool m_reportRunning = false;
 };
 
 } // namespace vantrel::batch

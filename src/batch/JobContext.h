@@ -23,6 +23,9 @@ struct JobContext {
     const std::atomic<bool>* cancelled = nullptr;
     // The outputs written so far in this job; none means no report is checked against another.
     std::shared_ptr<WrittenOutputs> outputs = nullptr;
+    // Set when the whole job is stopping: no further step of any export runs. Shared, as
+    // an export the job gave up on may outlive the job.
+    std::shared_ptr<const std::atomic<bool>> stopping = nullptr;
 };
 
 } // namespace vantrel::batch

@@ -79,6 +79,7 @@ int JobResult::exitStatus() const {
     case JobOutcome::AllExported:
         return kExitOk;
     case JobOutcome::SomeFailed:
+    case JobOutcome::Stopped:
         return kExitSomeFailed;
     case JobOutcome::CouldNotRun:
         break;

@@ -9,8 +9,9 @@
 
 namespace vantrel::batch {
 
-// What a job ended with, for the command line's exit status.
-enum class JobOutcome { AllExported, SomeFailed, CouldNotRun };
+// What a job ended with, for the command line's exit status. Stopped: a stop request ended
+// it after the logon, whatever its reports did.
+enum class JobOutcome { AllExported, SomeFailed, CouldNotRun, Stopped };
 
 // Exit statuses of a job, for schedulers.
 inline constexpr int kExitOk = 0;          // every selected report exported

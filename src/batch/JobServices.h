@@ -1,6 +1,7 @@
 #pragma once
 
 #include "batch/Clock.h"
+#include "batch/JobStopper.h"
 #include "env/ProcessTable.h"
 #include "log/ActivityLog.h"
 #include "reportapp/ReportApplication.h"
@@ -25,6 +26,7 @@ struct JobServices {
     Clock& clock;
     log::ActivityLog& log;
     Passwords passwords;
+    JobStopper* stopper = nullptr; // none: only the observer stops the job
 };
 
 } // namespace vantrel::batch

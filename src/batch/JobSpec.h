@@ -2,6 +2,7 @@
 
 #include "logon/LogonType.h"
 #include "reportapp/Engines.h"
+#include "reportapp/ResultStoreLimits.h"
 
 #include <chrono>
 #include <optional>
@@ -66,8 +67,9 @@ struct JobSpec {
     bool applyPrompts = false;
     std::vector<PromptPreset> presets; // in the order given
 
-    std::optional<reportapp::Engine> engine; // none: the platform's default
-    std::string profile;                     // the embedded engine's profile; empty: home
+    std::optional<reportapp::Engine> engine;  // none: the platform's default
+    std::string profile;                      // the embedded engine's profile; empty: home
+    reportapp::ResultStoreLimits resultStore; // the embedded engine's bounds on one refresh
 
     std::chrono::milliseconds reportTimeout{0}; // per report; zero: no limit
     int retries = 0;                            // further attempts of a failed report

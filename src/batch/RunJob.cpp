@@ -46,6 +46,16 @@ JobResult runJob(const JobSpec& spec, JobServices& services, JobObserver& observ
 
     OutcomeCollector collector(observer);
     Job job(plan, services, table, collector);
+    // Detached before the job is gone, whatever StartBO throws.
+    struct Attached {
+        JobStopper* stopper;
+        ~Attached() {
+            if (stopper)
+                stopper->detach();
+        }
+    } attached{services.stopper};
+    if (services.stopper)
+        services.stopper->attach([&job](const std::string& reason) { job.requestStop(reason); });
     JobResult result;
     result.outcome = job.StartBO();
     result.reports = collector.take();

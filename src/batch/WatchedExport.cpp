@@ -9,6 +9,9 @@
 namespace vantrel::batch {
 namespace {
 
+// How long a timed-out export may take to end once the application was asked to stop it.
+constexpr std::chrono::seconds kInterruptGrace{2};
+
 // Passes lines on until it is closed, and tells which step the export has reached.
 class GatedLog : public log::ActivityLog {
 public:
@@ -72,7 +75,7 @@ private:
 struct WatchedExport::Attempt {
     Attempt(JobContext& context)
         : spec(context.spec), app(context.BOApp), log(context.log), clock(context.clock),
-          outputs(context.outputs) {
+          outputs(context.outputs), stopping(context.stopping) {
         for (std::size_t i = 0; i < prompts::Prompts::kSize; ++i) {
             const prompts::PromptEntry entry = context.prompts.entry(i);
             if (entry.Name.empty())
@@ -87,6 +90,7 @@ struct WatchedExport::Attempt {
     GatedLog log;
     GatedClock clock;
     std::shared_ptr<WrittenOutputs> outputs;
+    std::shared_ptr<const std::atomic<bool>> stopping;
     std::atomic<bool> cancelled{false};
 
     std::mutex mutex;
@@ -105,7 +109,7 @@ WatchedExport::Result WatchedExport::run(JobContext& context, const std::string&
     auto attempt = std::make_shared<Attempt>(context);
     std::thread thread([attempt, path] {
         JobContext own{attempt->spec, attempt->app,        attempt->prompts, attempt->clock,
-                       attempt->log,  &attempt->cancelled, attempt->outputs};
+                       attempt->log,  &attempt->cancelled, attempt->outputs, attempt->stopping};
         ExportDetails details;
         bool exported = false;
         try {
@@ -131,10 +135,31 @@ WatchedExport::Result WatchedExport::run(JobContext& context, const std::string&
     attempt->cancelled = true;
     const std::string step = attempt->log.close();
     attempt->clock.close();
-    Result result;
+    // Stops the given-up call where the application can; an application that stops an
+    // export never puts its file in place afterwards.
+    if (attempt->app) {
+        try {
+            attempt->app->interrupt();
+        } catch (const std::exception&) {
+        }
+    }
+    lock.lock();
+    const bool ended =
+        attempt->finished.wait_for(lock, kInterruptGrace, [&] { return attempt->done; });
+    // An export that put its file in place before the stop won has done its work: its
+    // steps all ran and logged before the time ran out, and nothing more follows them.
+    Result result{attempt->exported, false, attempt->details};
+    lock.unlock();
+    if (ended) {
+        thread.join();
+        if (result.exported)
+            return result;
+    } else {
+        m_abandoned.push_back({attempt, std::move(thread)});
+    }
+    result = Result();
     result.timedOut = true;
     result.details.lastError = timeoutDescription(limit, step);
-    m_abandoned.push_back({attempt, std::move(thread)});
     return result;
 }
 
@@ -162,7 +187,7 @@ WatchedExport::Result WatchedExport::runInPlace(JobContext& context, const std::
     });
 
     JobContext own{attempt.spec, attempt.app,        attempt.prompts, attempt.clock,
-                   attempt.log,  &attempt.cancelled, attempt.outputs};
+                   attempt.log,  &attempt.cancelled, attempt.outputs, attempt.stopping};
     Result result;
     try {
         result.exported = ExportReport(own, path, &result.details);

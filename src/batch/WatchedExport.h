@@ -13,8 +13,10 @@
 namespace vantrel::batch {
 
 // Runs the export of one report on a thread of its own and gives up on it after a time
-// limit. A given-up export keeps running until its call returns, but it logs nothing
-// more and starts no further step; finish() collects such threads at the end of a job.
+// limit: it asks the application to interrupt the call and gives it a short grace to end.
+// An export that had put its file in place by then counts as exported. A given-up export
+// keeps running until its call returns, but it logs nothing more and starts no further
+// step; finish() collects such threads at the end of a job.
 class WatchedExport {
 public:
     struct Result {

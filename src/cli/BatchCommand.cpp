@@ -5,6 +5,7 @@
 #include "batch/RunJob.h"
 #include "cli/ExitStatus.h"
 #include "cli/PasswordReader.h"
+#include "cli/StopSignals.h"
 #include "cli/StreamMessageSink.h"
 #include "cli/TerminalEchoOff.h"
 #include "cli/UsageError.h"
@@ -12,7 +13,17 @@
 #include "log/StreamLog.h"
 #include "prompts/Prompts.h"
 
+#include <optional>
+
 namespace vantrel::cli {
+namespace {
+
+// A signal received during the job decides, whenever it came.
+int exitStatus(const batch::JobResult& result, const std::optional<StopSignal>& signal) {
+    return signal ? kExitSignalBase + signal->number : result.exitStatus();
+}
+
+} // namespace
 
 int BatchCommand::run(const std::vector<std::string>& args) {
     CommandLine commandLine;
@@ -73,7 +84,7 @@ batch::Passwords BatchCommand::passwords(CliMode mode, const batch::JobSpec& job
 std::unique_ptr<reportapp::ReportApplicationFactory>
 BatchCommand::createFactory(const batch::JobSpec& job) {
     try {
-        return m_env.makeFactory({job.engine, job.profile});
+        return m_env.makeFactory({job.engine, job.profile, job.resultStore});
     } catch (const std::exception& error) {
         m_env.err << "vantrel-batch: no report application: " << error.what() << std::endl;
         return nullptr;
@@ -97,6 +108,14 @@ int BatchCommand::runOnReports(CliMode mode, const batch::JobSpec& job) {
         return reading.login == logon::LoginOutcome::NoApplication ? kExitCouldNotRun : kExitOk;
     }
 
+    // Installed before the job starts any thread, and gone only after the summary is written.
+    batch::JobStopper stopper;
+    services.stopper = &stopper;
+    std::optional<StopSignals> stopSignals;
+    if (m_env.stopOnSignals)
+        stopSignals.emplace(
+            [&stopper](const StopSignal& signal) { stopper.requestStop(signal.name); });
+
     const batch::JobResult result = batch::runJob(job, services, observer);
     if (result.outcome != batch::JobOutcome::CouldNotRun)
         m_env.err << result.summaryLine() << std::endl;
@@ -107,7 +126,7 @@ int BatchCommand::runOnReports(CliMode mode, const batch::JobSpec& job) {
             m_env.err << "vantrel-batch: " << error.what() << std::endl;
         }
     }
-    return result.exitStatus();
+    return exitStatus(result, stopSignals ? stopSignals->received() : std::nullopt);
 }
 
 int BatchCommand::runListCms(const batch::JobSpec& job) {

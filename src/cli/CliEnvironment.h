@@ -27,6 +27,8 @@ struct CliEnvironment {
     env::ConnectionFolder& connections; // for --list-cms
     // When true, a password typed on a terminal for --password-stdin is not echoed.
     bool hideTypedPassword = false;
+    // When true, the signals that ask the process to end stop a job cleanly instead.
+    bool stopOnSignals = false;
 };
 
 } // namespace vantrel::cli

@@ -3,8 +3,12 @@
 #include "batch/JobWords.h"
 #include "batch/Seconds.h"
 #include "jobfile/JobFile.h"
+#include "jobfile/ReportTimeout.h"
+#include "reportapp/ByteSize.h"
 
 #include <CLI/CLI.hpp>
+
+#include <cstdint>
 
 namespace vantrel::cli {
 namespace {
@@ -38,11 +42,40 @@ template <typename Choice> CLI::Validator wordOfTable() {
         "");
 }
 
+// A size (see parseByteSize), handed on as its number of bytes.
+CLI::Validator byteSize() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            const auto bytes = reportapp::parseByteSize(text);
+            if (!bytes)
+                return "\"" + text +
+                       "\" is not a size: give a whole number above 0 with an optional K, M, G "
+                       "or T (KiB to TiB), such as 512M";
+            text = std::to_string(*bytes);
+            return {};
+        },
+        "");
+}
+
+// A finite number of seconds in the watchdog's range; NaN and the infinities pass
+// CLI::Range, and a value under a millisecond would turn the watchdog off.
+CLI::Validator reportTimeout() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            double seconds = 0;
+            if (!CLI::detail::lexical_cast(text, seconds) ||
+                !jobfile::ReportTimeout::admits(seconds))
+                return jobfile::ReportTimeout::rangeText();
+            return {};
+        },
+        "");
+}
+
 } // namespace
 
 template <typename Value>
-void CommandLine::option(const char* name, Value& given, const char* typeName,
-                         const char* meaning, Apply apply) {
+void CommandLine::option(const char* name, Value& given, const char* typeName, const char* meaning,
+                         Apply apply) {
     m_app->add_option(name, given, meaning)->type_name(typeName);
     m_apply.emplace_back(name, std::move(apply));
 }
@@ -129,8 +162,7 @@ CommandLine::CommandLine()
     auto* listCms =
         app.add_flag("--list-cms", m_listCms, "Print the CMS names configured for the user");
     readPrompts->excludes(listCms);
-    option("--reader-user", g.reader.user, "NAME",
-           "User name for --read-prompts (default: --user)",
+    option("--reader-user", g.reader.user, "NAME", "User name for --read-prompts (default: --user)",
            [&g](JobSpec& j) { j.reader.user = g.reader.user; });
     option("--reader-system", g.reader.system, "NAME",
            "CMS system for --read-prompts (default: --cms)",
@@ -145,6 +177,16 @@ CommandLine::CommandLine()
     option("--profile", g.profile, "DIR",
            "Profile folder of the embedded engine (default: the home folder)",
            [&g](JobSpec& j) { j.profile = g.profile; });
+    option("--max-result-size", g.resultStore.maxResultSize, "SIZE",
+           "Fail a refresh of the embedded engine whose rows take more than SIZE bytes (K, M, "
+           "G, T: KiB to TiB; default: 16G)",
+           [&g](JobSpec& j) { j.resultStore.maxResultSize = g.resultStore.maxResultSize; });
+    app.get_option("--max-result-size")->transform(byteSize());
+    option("--min-temp-free", g.resultStore.minTempFree, "SIZE",
+           "Fail a refresh of the embedded engine that leaves less than SIZE bytes free in its "
+           "temporary folder (K, M, G, T: KiB to TiB; default: 1G)",
+           [&g](JobSpec& j) { j.resultStore.minTempFree = g.resultStore.minTempFree; });
+    app.get_option("--min-temp-free")->transform(byteSize());
     app.add_option("--job", m_job,
                    "Read the settings from a job file (TOML, keyed by these options' names); "
                    "options given here win")
@@ -152,7 +194,7 @@ CommandLine::CommandLine()
     option("--report-timeout", m_reportTimeout, "SECONDS",
            "Fail a report not done in this time, restart the report application and go on",
            [this](JobSpec& j) { j.reportTimeout = batch::millisecondsOf(m_reportTimeout); });
-    app.get_option("--report-timeout")->check(CLI::PositiveNumber.description(""));
+    app.get_option("--report-timeout")->check(reportTimeout());
     option("--retries", g.retries, "N",
            "Run a failed report again up to N times, after restarting the report application",
            [&g](JobSpec& j) { j.retries = g.retries; });

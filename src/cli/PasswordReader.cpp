@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <system_error>
 
 namespace vantrel::cli {
 
@@ -18,11 +19,22 @@ std::string readFirstLine(std::istream& in) {
 }
 
 std::string readPasswordFile(const std::string& path) {
-    std::ifstream file(std::filesystem::path(std::u8string(path.begin(), path.end())),
-                       std::ios::binary);
-    if (!file)
-        throw UsageError("Cannot read the password file \"" + path + "\": " + std::strerror(errno));
-    return readFirstLine(file);
+    const std::filesystem::path file(std::u8string(path.begin(), path.end()));
+    const auto refuse = [&path](const std::string& why) {
+        return UsageError("Cannot read the password file \"" + path + "\": " + why);
+    };
+    // A folder opens as an empty stream on some systems, which would read as no password.
+    std::error_code error;
+    if (std::filesystem::is_directory(file, error))
+        throw refuse("it is a folder");
+    errno = 0;
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        throw refuse(std::strerror(errno));
+    std::string line = readFirstLine(in);
+    if (in.bad())
+        throw refuse("it cannot be read");
+    return line;
 }
 
 } // namespace vantrel::cli

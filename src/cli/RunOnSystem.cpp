@@ -17,7 +17,8 @@ int runOnSystem(const std::vector<std::string>& args) {
     env::SystemProcessTable processes;
     env::SystemConnectionFolder connections;
     CliEnvironment environment{std::cin,  std::cout, std::cerr,   reportapp::makeFactory,
-                               processes, clock,     connections, true};
+                               processes, clock,     connections, true,
+                               true};
     try {
         return BatchCommand(environment).run(args);
     } catch (const std::exception& error) {

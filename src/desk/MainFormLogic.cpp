@@ -1,10 +1,12 @@
 #include "desk/MainFormLogic.h"
 
+#include "batch/JobPlan.h"
 #include "batch/JobWords.h"
 #include "batch/PromptReading.h"
 #include "batch/RunJob.h"
 #include "desk/RunProgress.h"
 #include "env/Cms.h"
+#include "env/FolderPath.h"
 #include "env/ReportFolder.h"
 #include "env/Utf8Path.h"
 #include "jobfile/JobFile.h"
@@ -59,8 +61,7 @@ bool isFolder(const std::string& path) {
 
 // The folder a job names, made absolute; the current folder when it names none.
 std::string folderOfJob(const std::string& folder) {
-    return FolderList::cleanPath(folder.empty() ? env::utf8Text(std::filesystem::current_path())
-                                                : folder);
+    return FolderList::cleanPath(env::absoluteFolder(folder));
 }
 
 } // namespace
@@ -246,18 +247,11 @@ void MainFormLogic::checkJob(const batch::JobSpec& job, const std::string& path)
     const auto fail = [&path](const std::string& why) {
         throw jobfile::JobFileError("Cannot use job file \"" + path + "\": " + why);
     };
-    const std::string source = folderOfJob(job.source);
-    if (!isFolder(source))
-        fail("the source folder \"" + job.source + "\" does not exist");
-    std::vector<std::string> names;
     try {
-        names = env::listReportFiles(source);
-    } catch (const std::runtime_error& error) {
+        batch::checkJob(job);
+    } catch (const batch::JobSpecError& error) {
         fail(error.what());
     }
-    for (const std::string& wanted : job.reports.value_or(std::vector<std::string>{}))
-        if (std::find(names.begin(), names.end(), wanted) == names.end())
-            fail("\"" + wanted + "\" is no report of the source folder \"" + source + "\"");
     if (!isFolder(folderOfJob(job.target)))
         fail("the target folder \"" + job.target + "\" does not exist");
 
@@ -308,6 +302,7 @@ void MainFormLogic::applyJob(const batch::JobSpec& job, const std::string& path)
     m_carried.passwordFile = job.passwordFile;
     m_carried.reader = job.reader;
     m_carried.summaryFile = job.summaryFile;
+    m_carried.resultStore = job.resultStore;
     m_carried.engine = job.engine;
     m_carried.profile = job.profile;
 }

@@ -107,8 +107,8 @@ private:
     prompts::Prompts m_prompts;
     RunOptions m_runOptions;
     // What the job opened last holds that the window has no control for (the password's
-    // source, the prompt reader's logon, the summary file, the engine and profile), so
-    // saving it again keeps it.
+    // source, the prompt reader's logon, the summary file, the result store's bounds, the engine
+    // and profile), so saving it again keeps it.
     batch::JobSpec m_carried;
     PostedLog m_workerLog;
     BackgroundRun m_run;

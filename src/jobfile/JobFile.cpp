@@ -2,10 +2,17 @@
 
 #include "batch/JobWords.h"
 #include "batch/Seconds.h"
+#include "jobfile/FileReplace.h"
+#include "jobfile/ReportTimeout.h"
+#include "log/ShownText.h"
+#include "reportapp/ByteSize.h"
+#include "toml/TomlBounds.h"
+#include "toml/TomlFile.h"
 
 #include <toml++/toml.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -19,7 +26,7 @@ using batch::JobSpec;
 
 // Names the file and, when the node knows it, where in the file.
 std::string where(const std::string& path, const toml::source_region& source) {
-    std::string text = "Cannot use job file \"" + path + "\"";
+    std::string text = "Cannot use job file " + log::quotedText(path);
     if (source.begin.line > 0)
         text += ": line " + std::to_string(source.begin.line) + ", column " +
                 std::to_string(source.begin.column);
@@ -34,8 +41,8 @@ public:
     void readKey(const std::string& key, const toml::node& node) {
         if (key.find("password") != std::string::npos && key != "password-file" &&
             key != "password-stdin" && key != "reader-password-file")
-            fail(node, "key \"" + key +
-                           "\" would store a password; a job file never holds one: give it "
+            fail(node, "key " + log::quotedText(key) +
+                           " would store a password; a job file never holds one: give it "
                            "with --password-stdin, --password-file or the credential store");
         using Read = std::function<void(Reader&, const std::string&, const toml::node&)>;
         static const std::map<std::string, Read> kKeys = {
@@ -57,7 +64,8 @@ public:
             {"password-file", [](Reader& r, auto& k, auto& n) { r.m_passwordFile = r.text(k, n); }},
             {"password-stdin",
              [](Reader& r, auto& k, auto& n) { r.m_passwordStdin = r.flag(k, n); }},
-            {"reader-user", [](Reader& r, auto& k, auto& n) { r.m_job.reader.user = r.text(k, n); }},
+            {"reader-user",
+             [](Reader& r, auto& k, auto& n) { r.m_job.reader.user = r.text(k, n); }},
             {"reader-system",
              [](Reader& r, auto& k, auto& n) { r.m_job.reader.system = r.text(k, n); }},
             {"reader-password-file",
@@ -69,6 +77,10 @@ public:
                  r.m_job.engine = engine;
              }},
             {"profile", [](Reader& r, auto& k, auto& n) { r.m_job.profile = r.text(k, n); }},
+            {"max-result-size",
+             [](Reader& r, auto& k, auto& n) { r.m_job.resultStore.maxResultSize = r.size(k, n); }},
+            {"min-temp-free",
+             [](Reader& r, auto& k, auto& n) { r.m_job.resultStore.minTempFree = r.size(k, n); }},
             {"report-timeout", [](Reader& r, auto& k, auto& n) { r.seconds(k, n); }},
             {"retries", [](Reader& r, auto& k, auto& n) { r.count(k, n); }},
             {"summary-json",
@@ -76,7 +88,7 @@ public:
         };
         const auto found = kKeys.find(key);
         if (found == kKeys.end())
-            fail(node, "unknown key \"" + key + "\"");
+            fail(node, "unknown key " + log::quotedText(key));
         found->second(*this, key, node);
     }
 
@@ -116,7 +128,7 @@ private:
         const auto value = batch::choiceOf<Choice>(word);
         if (!value)
             fail(node, "\"" + key + "\" must be one of " + batch::wordList<Choice>(", ") +
-                           ", not \"" + word + "\"");
+                           ", not " + log::quotedText(word));
         out = *value;
     }
     std::vector<std::string> texts(const std::string& key, const toml::node& node) const {
@@ -154,19 +166,38 @@ private:
         for (const auto& [name, value] : entries) {
             const auto text = value->value_exact<std::string>();
             if (!text)
-                fail(*value, "prompt \"" + name + "\" must have a string value");
+                fail(*value, "prompt " + log::quotedText(name) + " must have a string value");
             if (name.empty())
                 fail(*value, "a prompt name must not be empty");
+            // A prompt's name reaches the log and the windows, where it must show as it is.
+            if (log::holdsControl(name))
+                fail(*value,
+                     "the prompt name " + log::quotedText(name) + " holds a control character");
             m_job.presets.push_back({name, *text});
         }
     }
     void seconds(const std::string& key, const toml::node& node) {
         const auto value = node.value<double>(); // an integer is fine too
-        if (!value || !(node.is_integer() || node.is_floating_point()))
-            wrongType(key, node, "a number of seconds");
-        if (*value <= 0)
-            fail(node, "\"" + key + "\" must be more than 0 seconds");
+        if (!value || !(node.is_integer() || node.is_floating_point()) ||
+            !ReportTimeout::admits(*value))
+            fail(node, "\"" + key + "\" " + ReportTimeout::rangeText());
         m_job.reportTimeout = batch::millisecondsOf(*value);
+    }
+    // A whole number of bytes, or a size as on the command line ("512M", "16G").
+    std::uint64_t size(const std::string& key, const toml::node& node) const {
+        if (const auto number = node.value_exact<std::int64_t>()) {
+            if (*number <= 0)
+                fail(node, "\"" + key + "\" must be more than 0 bytes");
+            return static_cast<std::uint64_t>(*number);
+        }
+        const auto text = node.value_exact<std::string>();
+        if (!text)
+            wrongType(key, node, "a number of bytes or a size such as \"16G\"");
+        const auto bytes = reportapp::parseByteSize(*text);
+        if (!bytes)
+            fail(node, "\"" + key + "\" must be a size above 0 such as 512M or 16G (K, M, G, " +
+                           "T: KiB to TiB), not \"" + *text + "\"");
+        return *bytes;
     }
     void count(const std::string& key, const toml::node& node) {
         const auto value = node.value_exact<std::int64_t>();
@@ -204,19 +235,30 @@ std::string promptSection(const std::vector<batch::PromptPreset>& presets) {
 } // namespace
 
 JobSpec JobFile::read(const std::string& path) {
-    std::ifstream in(fsPath(path), std::ios::binary);
-    if (!in)
-        throw JobFileError("Cannot open job file \"" + path +
-                           "\": it does not exist or cannot "
-                           "be read");
-    std::stringstream content;
-    content << in.rdbuf();
+    std::string text;
+    try {
+        text = tomltext::TomlFile::read(path);
+    } catch (const tomltext::TomlReadError& error) {
+        const bool unreadable = error.cause() == tomltext::TomlReadError::Cause::Unreadable;
+        throw JobFileError("Cannot open job file " + log::quotedText(path) + ": " +
+                           (unreadable ? "it does not exist or cannot be read" : error.what()));
+    }
+    return fromText(path, text);
+}
 
+JobSpec JobFile::fromText(const std::string& path, std::string_view text) {
+    if (const auto breach = tomltext::TomlBounds::check(text)) {
+        toml::source_region place;
+        place.begin = {static_cast<toml::source_index>(breach->line),
+                       static_cast<toml::source_index>(breach->column)};
+        throw JobFileError(where(path, place) + ": " + breach->what);
+    }
     toml::table table;
     try {
-        table = toml::parse(content.str(), path);
+        table = toml::parse(text, path);
     } catch (const toml::parse_error& error) {
-        throw JobFileError(where(path, error.source()) + ": " + std::string(error.description()));
+        throw JobFileError(where(path, error.source()) + ": " +
+                           log::shownText(error.description()));
     }
     JobSpec job;
     Reader reader(path, job);
@@ -264,6 +306,14 @@ void JobFile::write(const std::string& path, const JobSpec& job) {
     if (job.engine)
         table.insert_or_assign("engine", batch::wordOf(*job.engine));
     putText("profile", job.profile);
+    // Sizes are read no larger than a TOML integer holds; a default bound is left out.
+    const reportapp::ResultStoreLimits defaults;
+    if (job.resultStore.maxResultSize != defaults.maxResultSize)
+        table.insert_or_assign("max-result-size",
+                               static_cast<std::int64_t>(job.resultStore.maxResultSize));
+    if (job.resultStore.minTempFree != defaults.minTempFree)
+        table.insert_or_assign("min-temp-free",
+                               static_cast<std::int64_t>(job.resultStore.minTempFree));
     if (job.reportTimeout.count() > 0)
         table.insert_or_assign("report-timeout", batch::secondsOf(job.reportTimeout));
     if (job.retries > 0)
@@ -284,11 +334,11 @@ void JobFile::write(const std::string& path, const JobSpec& job) {
         if (!out)
             throw JobFileError("Cannot write job file \"" + path + "\"");
     }
-    std::error_code error;
-    std::filesystem::rename(temporary, target, error);
-    if (error) {
-        std::filesystem::remove(temporary, error);
-        throw JobFileError("Cannot write job file \"" + path + "\": " + error.message());
+    std::string why;
+    if (!replaceFile(path + ".tmp", path, why)) {
+        std::error_code ignored;
+        std::filesystem::remove(temporary, ignored);
+        throw JobFileError("Cannot write job file \"" + path + "\": " + why);
     }
 }
 

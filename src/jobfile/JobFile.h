@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace vantrel::jobfile {
 
@@ -22,6 +23,8 @@ public:
     // Throws JobFileError for a malformed file, an unknown key, a wrong type, a value
     // outside its list, or any password.
     static batch::JobSpec read(const std::string& path);
+    // Reads a job file's text as if it were the file at `path`; throws as read does.
+    static batch::JobSpec fromText(const std::string& path, std::string_view text);
 
     // Writes the job, replacing the file whole; what it reads back is the same job. Throws
     // JobFileError.

@@ -2,6 +2,7 @@
 
 #include "reportapp/Engines.h"
 #include "reportapp/ReportApplication.h"
+#include "reportapp/ResultStoreLimits.h"
 
 #include <memory>
 #include <string>
@@ -12,7 +13,8 @@ namespace vantrel::reportapp::platform {
 Engine defaultEngine();
 
 // Each throws std::invalid_argument when that engine is not built here.
-std::unique_ptr<ReportApplicationFactory> makeLocalFactory(const std::string& profileFolder);
+std::unique_ptr<ReportApplicationFactory> makeLocalFactory(const std::string& profileFolder,
+                                                           const ResultStoreLimits& limits);
 std::unique_ptr<ReportApplicationFactory> makeComFactory();
 
 } // namespace vantrel::reportapp::platform

@@ -13,7 +13,7 @@ Engine defaultEngine() {
 std::unique_ptr<ReportApplicationFactory> makeFactory(const EngineOptions& options) {
     switch (options.engine.value_or(defaultEngine())) {
     case Engine::Local:
-        return platform::makeLocalFactory(options.profileFolder);
+        return platform::makeLocalFactory(options.profileFolder, options.resultStore);
     case Engine::Com:
         return platform::makeComFactory();
     }

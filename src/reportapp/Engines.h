@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reportapp/ReportApplication.h"
+#include "reportapp/ResultStoreLimits.h"
 
 #include <memory>
 #include <optional>
@@ -18,6 +19,8 @@ struct EngineOptions {
     std::optional<Engine> engine;
     // The embedded engine's profile folder; empty means the user's home.
     std::string profileFolder;
+    // The embedded engine's bounds on the rows of one refresh.
+    ResultStoreLimits resultStore;
 };
 
 // The platform's default engine.

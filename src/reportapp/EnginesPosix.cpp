@@ -10,8 +10,9 @@ Engine defaultEngine() {
     return Engine::Local;
 }
 
-std::unique_ptr<ReportApplicationFactory> makeLocalFactory(const std::string& profileFolder) {
-    return std::make_unique<local::LocalApplicationFactory>(profileFolder);
+std::unique_ptr<ReportApplicationFactory> makeLocalFactory(const std::string& profileFolder,
+                                                           const ResultStoreLimits& limits) {
+    return std::make_unique<local::LocalApplicationFactory>(profileFolder, limits);
 }
 
 std::unique_ptr<ReportApplicationFactory> makeComFactory() {

@@ -10,7 +10,8 @@ Engine defaultEngine() {
     return Engine::Com;
 }
 
-std::unique_ptr<ReportApplicationFactory> makeLocalFactory(const std::string&) {
+std::unique_ptr<ReportApplicationFactory> makeLocalFactory(const std::string&,
+                                                           const ResultStoreLimits&) {
     throw std::invalid_argument("The embedded engine \"local\" is not built on Windows");
 }
 

@@ -87,7 +87,8 @@ int main(int argc, char* argv[]) {
     }
     std::unique_ptr<vantrel::reportapp::ReportApplicationFactory> factory;
     try {
-        factory = vantrel::reportapp::makeFactory({engineChosen, profileFolder.toStdString()});
+        // The window keeps the engine's default bounds on a refresh.
+        factory = vantrel::reportapp::makeFactory({engineChosen, profileFolder.toStdString(), {}});
     } catch (const std::invalid_argument& error) {
         std::fprintf(stderr, "vantrel: %s\n", error.what());
         return kBadUsage;

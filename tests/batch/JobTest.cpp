@@ -1,8 +1,10 @@
 #include "batch/RunJob.h"
 
 #include "batch/GeneralDateText.h"
+#include "env/FolderPath.h"
 #include "env/PathJoin.h"
 #include "log/MemoryLog.h"
+#include "reportapp/ReportError.h"
 #include "support/FakeProcessTable.h"
 #include "support/FixedClock.h"
 #include "support/ScriptedWorld.h"
@@ -13,9 +15,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 namespace vantrel::batch {
 namespace {
 
+using namespace std::chrono_literals;
 using support::ScriptedCall;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
@@ -27,6 +34,11 @@ const std::string kFinished = "Job finished at" + GeneralDateText({2007, 9, 6, 1
 
 std::string source(const std::string& name) {
     return env::joinPath("/src", name);
+}
+
+// The job makes its target a full path: on Windows "/out" is on the current drive.
+std::string output(const std::string& name) {
+    return env::joinPath(env::absoluteFolder("/out"), name);
 }
 
 class JobTest : public ::testing::Test {
@@ -45,9 +57,11 @@ protected:
     }
 
     JobOutcome run(JobObserver* observer = nullptr) { return result(observer).outcome; }
-    JobResult result(JobObserver* observer = nullptr) {
+    JobResult result(JobObserver* observer = nullptr, JobStopper* stopper = nullptr,
+                     log::MemoryLog* log = nullptr) {
         JobObserver none;
-        JobServices services{m_factory, m_processes, m_clock, m_log, {"s3cret", ""}};
+        JobServices services{m_factory,          m_processes,    m_clock,
+                             log ? *log : m_log, {"s3cret", ""}, stopper};
         return runJob(m_spec, services, observer ? *observer : none);
     }
 
@@ -62,14 +76,13 @@ protected:
 TEST_F(JobTest, UniverseLogonWithTwoReports) {
     EXPECT_EQ(run(), JobOutcome::AllExported);
 
-    EXPECT_THAT(m_log.lines(),
-                ElementsAreArray(std::vector<std::string>{
-                    kStarted, "Universe login", "Logging to CMS1", "Login ok",
-                    "Processing: Sales.rep", "Open report file", "Refreshing report",
-                    "Calling export routine", "Saving to " + env::joinPath("/out", "Sales.txt"),
-                    "Processing: Stock.rep", "Open report file", "Refreshing report",
-                    "Calling export routine", "Saving to " + env::joinPath("/out", "Stock.txt"),
-                    "Closing Business Objects", kFinished}));
+    EXPECT_THAT(m_log.lines(), ElementsAreArray(std::vector<std::string>{
+                                   kStarted, "Universe login", "Logging to CMS1", "Login ok",
+                                   "Processing: Sales.rep", "Open report file", "Refreshing report",
+                                   "Calling export routine", "Saving to " + output("Sales.txt"),
+                                   "Processing: Stock.rep", "Open report file", "Refreshing report",
+                                   "Calling export routine", "Saving to " + output("Stock.txt"),
+                                   "Closing Business Objects", kFinished}));
     EXPECT_THAT(
         m_world.callsOf({"Create", "AppProperty5", "LogOn", "OpenDocument"}),
         ElementsAre(ScriptedCall{"Create", {}}, ScriptedCall{"AppProperty5", {"False"}},
@@ -92,12 +105,13 @@ TEST_F(JobTest, AReportNeverReplacesAnOutputWrittenEarlierInTheJob) {
     diskFull.description = "Disk full";
     diskFull.onCall = 2;
     m_world.addFailure(diskFull);
-    m_spec.reports = std::vector<std::string>{"Sales4.rep", "Sales3.rep", "Sales2.rep", "Sales.rep"};
+    m_spec.reports =
+        std::vector<std::string>{"Sales4.rep", "Sales3.rep", "Sales2.rep", "Sales.rep"};
 
     EXPECT_EQ(run(), JobOutcome::SomeFailed);
 
-    const std::string sales = env::joinPath("/out", "Sales.txt");
-    const std::string stock = env::joinPath("/out", "Stock.txt");
+    const std::string sales = output("Sales.txt");
+    const std::string stock = output("Stock.txt");
     const std::vector<std::string>& lines = m_log.lines();
     const auto copy = std::find(lines.begin(), lines.end(), "Processing: Sales2.rep");
     ASSERT_NE(copy, lines.end());
@@ -124,8 +138,7 @@ TEST_F(JobTest, FreehandSqlMakesNoLogonCall) {
                 ElementsAreArray(std::vector<std::string>{
                     kStarted, "Standalone mode", "Login ok", "Processing: Sales.rep",
                     "Open report file", "Refreshing report", "Calling export routine",
-                    "Saving to " + env::joinPath("/out", "Sales.txt"), "Closing Business Objects",
-                    kFinished}));
+                    "Saving to " + output("Sales.txt"), "Closing Business Objects", kFinished}));
     EXPECT_THAT(m_world.callsOf({"LogOn"}), IsEmpty());
 }
 
@@ -227,7 +240,7 @@ TEST_F(JobTest, WithoutNamedReportsEveryReportOfTheFolderRuns) {
     EXPECT_THAT(all.summaryLine(), ::testing::StartsWith("Exported 2 of 2 reports, 0 failed, in "));
     ASSERT_EQ(all.reports.size(), 2u);
     EXPECT_EQ(all.reports[1].path, env::joinPath(m_spec.source, "b.rep"));
-    EXPECT_EQ(all.reports[1].output, env::joinPath("/out", "B.txt"));
+    EXPECT_EQ(all.reports[1].output, output("B.txt"));
 
     m_spec.reports = std::vector<std::string>{"b.rep", "A.rep", "b.rep"};
     EXPECT_EQ(run(), JobOutcome::AllExported);
@@ -273,6 +286,112 @@ TEST_F(JobTest, AStopRequestEndsTheLoopAndStillRunsTheClosingSteps) {
     EXPECT_THAT(m_world.callsOf({"OpenDocument"}), ::testing::SizeIs(1));
     EXPECT_EQ(m_log.lines()[m_log.lines().size() - 2], "Closing Business Objects");
     EXPECT_EQ(m_log.lines().back(), kFinished);
+}
+
+// A call that blocks until the application is interrupted, then fails as an interrupted
+// engine call does.
+class InterruptibleCall {
+public:
+    void block() {
+        std::unique_lock lock(m_mutex);
+        m_reached = true;
+        m_changed.notify_all();
+        m_changed.wait_for(lock, 10s, [&] { return m_interrupted; });
+        throw reportapp::ReportError(1000, "The call was interrupted");
+    }
+    void interrupt() {
+        std::lock_guard lock(m_mutex);
+        m_interrupted = true;
+        m_changed.notify_all();
+    }
+    void awaitReached() {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait_for(lock, 10s, [&] { return m_reached; });
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_reached = false;
+    bool m_interrupted = false;
+};
+
+// A stop from another thread abandons the report under way wherever its export runs (on the
+// job's thread, on a watched thread, in place for a thread-bound application), and even
+// between two of its steps; no retry and no later report starts; the closing steps run.
+TEST_F(JobTest, AStopRequestAbandonsTheCurrentReportAndStartsNoOther) {
+    struct StopCase {
+        const char* blockedIn;
+        std::chrono::milliseconds timeout;
+        bool threadBound;
+        std::vector<std::string> steps; // what the report logs before it is stopped
+    };
+    const StopCase cases[] = {
+        {"OpenDocument", 0ms, false, {"Open report file"}},
+        {"RefreshDocument", 0ms, false, {"Open report file", "Refreshing report"}},
+        {"RefreshDocument", 60s, false, {"Open report file", "Refreshing report"}},
+        {"RefreshDocument", 60s, true, {"Open report file", "Refreshing report"}},
+    };
+    for (const StopCase& c : cases) {
+        SCOPED_TRACE(std::string(c.blockedIn) + (c.timeout.count() ? " watched" : "") +
+                     (c.threadBound ? " thread-bound" : ""));
+        m_world.clearCalls();
+        m_world.threadBound = c.threadBound;
+        InterruptibleCall call;
+        m_world.beforeCall = [&](const ScriptedCall& made) {
+            if (made.operation == c.blockedIn)
+                call.block();
+        };
+        m_world.onInterrupt = [&] { call.interrupt(); };
+        log::MemoryLog log;
+        m_clock = support::FixedClock{{2007, 9, 6, 14, 5, 9}, {2007, 9, 6, 14, 6, 0}};
+        m_spec.retries = 2;
+        m_spec.reportTimeout = c.timeout;
+        JobStopper jobStopper;
+
+        std::thread stopper([&] {
+            call.awaitReached();
+            jobStopper.requestStop("SIGTERM");
+        });
+        const JobResult outcome = result(nullptr, &jobStopper, &log);
+        stopper.join();
+        EXPECT_EQ(outcome.outcome, JobOutcome::Stopped);
+
+        std::vector<std::string> expected{kStarted, "Universe login", "Logging to CMS1", "Login ok",
+                                          "Processing: Sales.rep"};
+        expected.insert(expected.end(), c.steps.begin(), c.steps.end());
+        expected.insert(expected.end(),
+                        {"The export was stopped", "Error while processing " + source("Sales.rep"),
+                         "Job stopped by SIGTERM", "Closing Business Objects", kFinished});
+        EXPECT_THAT(log.lines(), ElementsAreArray(expected));
+        EXPECT_THAT(m_world.callsOf({"Create", "OpenDocument", "ExportAsText"}),
+                    ElementsAre(ScriptedCall{"Create", {}},
+                                ScriptedCall{"OpenDocument", {source("Sales.rep")}}));
+        const std::vector<ReportOutcome>& outcomes = outcome.reports;
+        ASSERT_EQ(outcomes.size(), 2u);
+        EXPECT_EQ(outcomes[0].status, ReportStatus::Failed);
+        EXPECT_EQ(outcomes[0].attempts, 1);
+        EXPECT_EQ(outcomes[0].error, "Stopped by SIGTERM");
+        EXPECT_EQ(outcomes[1].status, ReportStatus::NotRun);
+        EXPECT_EQ(outcome.count(ReportStatus::NotRun), 1u);
+    }
+}
+
+TEST_F(JobTest, AStopBeforeTheJobRunsNoReportAndKeepsTheFirstReason) {
+    JobStopper stopper;
+    stopper.requestStop("SIGINT");
+    stopper.requestStop("SIGTERM");
+
+    const JobResult outcome = result(nullptr, &stopper);
+    EXPECT_EQ(outcome.outcome, JobOutcome::Stopped);
+
+    EXPECT_THAT(m_log.lines(),
+                ElementsAre(kStarted, "Universe login", "Logging to CMS1", "Login ok",
+                            "Job stopped by SIGINT", "Closing Business Objects", kFinished));
+    EXPECT_THAT(m_world.callsOf({"OpenDocument"}), IsEmpty());
+    EXPECT_THAT(m_processes.ended, ElementsAre(7u));
+    EXPECT_EQ(outcome.count(ReportStatus::NotRun), 2u);
+    EXPECT_EQ(outcome.count(ReportStatus::Failed), 0u);
 }
 
 } // namespace

@@ -131,6 +131,54 @@ TEST_F(UnattendedRunTest, AHungRefreshTimesOutAndTheJobGoesOnWithAFreshApplicati
     EXPECT_EQ(m_outcomes.outcomes[1].output, output("Next"));
 }
 
+// A time-out interrupts the running export. One that still put its file in place before
+// it ended counts as exported, with no further line and no restart; one that ended without
+// its file failed as timed out.
+TEST_F(UnattendedRunTest, ATimedOutExportCountsOnlyWhenItsFileWasInPlaceBeforeItEnded) {
+    addReport("Kept");
+    addReport("Lost");
+    std::mutex mutex;
+    std::condition_variable interrupted;
+    int interrupts = 0;
+    m_world.onInterrupt = [&] {
+        std::lock_guard lock(mutex);
+        ++interrupts;
+        interrupted.notify_all();
+    };
+    m_world.beforeCall = [&](const support::ScriptedCall& call) {
+        if (call.operation != "ExportAsText")
+            return;
+        std::unique_lock lock(mutex);
+        const int before = interrupts;
+        interrupted.wait_for(lock, 10s, [&] { return interrupts > before; });
+        if (call.args.front() == output("Lost"))
+            throw reportapp::ReportError(1, "Interrupted before the file was in place");
+    };
+    m_spec.reportTimeout = 1000ms;
+
+    EXPECT_EQ(run(), JobOutcome::SomeFailed);
+
+    const std::string dropped = env::joinPath("/src", "Lost.rep");
+    EXPECT_THAT(
+        m_log.lines(),
+        ElementsAre(StartsWith("Job started at"), "Universe login", "Logging to CMS1", "Login ok",
+                    "Processing: Kept.rep", "Open report file", "Refreshing report",
+                    "Calling export routine", "Saving to " + output("Kept"), "Processing: Lost.rep",
+                    "Open report file", "Refreshing report", "Calling export routine",
+                    "Saving to " + output("Lost"), "Timed out after 1 s while exporting",
+                    "Error while processing " + dropped, "Restarting the report application",
+                    "Universe login", "Logging to CMS1", "Login ok", "Closing Business Objects",
+                    StartsWith("Job finished at")));
+    EXPECT_THAT(m_world.callsOf({"Create"}), SizeIs(2));
+    EXPECT_TRUE(std::filesystem::exists(output("Kept")));
+    EXPECT_FALSE(std::filesystem::exists(output("Lost")));
+    ASSERT_THAT(m_outcomes.outcomes, SizeIs(2));
+    EXPECT_EQ(m_outcomes.outcomes[0].status, ReportStatus::Exported);
+    EXPECT_EQ(m_outcomes.outcomes[0].output, output("Kept"));
+    EXPECT_EQ(m_outcomes.outcomes[1].status, ReportStatus::Failed);
+    EXPECT_EQ(m_outcomes.outcomes[1].error, "Timed out after 1 s while exporting");
+}
+
 // Automation objects may be called only from the thread that made them: the watchdog then
 // ends the application from a timer instead, which makes the pending call return.
 TEST_F(UnattendedRunTest, AThreadBoundApplicationIsCalledOnlyFromTheJobsThread) {

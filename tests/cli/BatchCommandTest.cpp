@@ -167,13 +167,16 @@ TEST_F(BatchCommandTest, ARelativeTargetBecomesAFullPath) {
 TEST_F(BatchCommandTest, SettingsReachTheJob) {
     EXPECT_EQ(
         run(jobArgs({"--report", "A.rep", "--format", "PDF", "--affix", "DateTime", "--affix-after",
-                     "--logon", "FreehandSQL", "--engine", "local", "--profile", "/prof"})),
+                     "--logon", "FreehandSQL", "--engine", "local", "--profile", "/prof",
+                     "--max-result-size", "1M", "--min-temp-free", "2G"})),
         kExitOk);
     EXPECT_THAT(world.callsOf({"LogOn", "ExportPdf"}),
                 ElementsAre(ScriptedCall{"ExportPdf", {inTarget("A_2007-09-06 14-05-09.pdf")}}));
     EXPECT_THAT(outLines(), ::testing::Contains("Standalone mode"));
     EXPECT_EQ(engineAsked.engine, reportapp::Engine::Local);
     EXPECT_EQ(engineAsked.profileFolder, "/prof");
+    EXPECT_EQ(engineAsked.resultStore,
+              (reportapp::ResultStoreLimits{std::uint64_t{1} << 20, std::uint64_t{2} << 30}));
 }
 
 TEST_F(BatchCommandTest, PromptsFillTheTableSilentlyAndAreApplied) {
@@ -248,12 +251,22 @@ TEST_F(BatchCommandTest, PasswordComesFromTheFirstLineOfItsFile) {
 }
 
 TEST_F(BatchCommandTest, BadUsageNamesTheCauseAndShowsTheUsage) {
+    const std::string folder = inSource("d.rep");
+    const std::string passwordInFolder =
+        temp.write("folder-password.toml", "password-file = '" + folder + "'\n");
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases{
         {jobArgs({"--report", "B.rep"}), "\"B.rep\""},
         {jobArgs({"--report", "d.rep"}), "\"d.rep\""},
         {{"--source", inSource("missing")}, inSource("missing")},
         {jobArgs({"--password-file", inSource("none.txt")}), inSource("none.txt")},
         {{"--format", "Word"}, "Word"},
+        {jobArgs({"--password-file", folder}),
+         "Cannot read the password file \"" + folder + "\": it is a folder"},
+        {jobArgs({"--read-prompts", "--reader-password-file", folder}),
+         "Cannot read the password file \"" + folder + "\": it is a folder"},
+        {jobArgs({"--job", passwordInFolder}),
+         "Cannot read the password file \"" + folder + "\": it is a folder"},
+        {jobArgs({"--job", source}), "Cannot open job file \"" + source + "\": it is a folder"},
     };
     for (const auto& [args, mentions] : cases) {
         EXPECT_EQ(run(args), kExitUsage) << mentions;

@@ -5,11 +5,17 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <thread>
 
 // vantrel-batch as a scheduler runs it: a child process with a fixed environment, on the
 // example reports and on small broken fixtures, its exported files read back by tools
@@ -18,6 +24,7 @@ namespace vantrel::cli {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::chrono_literals;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::HasSubstr;
@@ -65,10 +72,11 @@ protected:
     }
 
     ChildResult batch(const std::vector<std::string>& args, const std::string& input = "") {
-        return runChild(VANTREL_BATCH, args,
-                        {"LC_ALL=C", "TZ=UTC", "HOME=" + home, "PATH=/usr/bin:/bin",
-                         "LSAN_OPTIONS=suppressions=" VANTREL_LSAN_SUPPRESSIONS},
-                        input);
+        return runChild(VANTREL_BATCH, args, environment(), input);
+    }
+    std::vector<std::string> environment() const {
+        return {"LC_ALL=C", "TZ=UTC", "HOME=" + home, "PATH=/usr/bin:/bin",
+                "LSAN_OPTIONS=suppressions=" VANTREL_LSAN_SUPPRESSIONS};
     }
     // A job on the example reports, logged on to the example CMS.
     ChildResult examples(std::vector<std::string> extra, const std::string& into = "") {
@@ -321,7 +329,7 @@ TEST_F(BrokenFixtures, EachBrokenReportFailsWithItsCauseAndTheOthersGoOn) {
         expected.push_back(line);
     expected.insert(expected.end(),
                     {"Cannot export report \"" + source + "/b no database.rep\" to \"" +
-                         noDatabase + "\": the database \"" + source +
+                         noDatabase + "\": its last refresh failed: the database \"" + source +
                          "/gone.sqlite\" does not exist",
                      "Error while processing " + source + "/b no database.rep"});
     const std::string sqlError = output("c sql error.txt");
@@ -329,7 +337,7 @@ TEST_F(BrokenFixtures, EachBrokenReportFailsWithItsCauseAndTheOthersGoOn) {
         expected.push_back(line);
     expected.insert(expected.end(),
                     {"Cannot export report \"" + source + "/c sql error.rep\" to \"" + sqlError +
-                         "\": no such table: nowhere",
+                         "\": its last refresh failed: no such table: nowhere",
                      "Error while processing " + source + "/c sql error.rep"});
     for (const auto& line : exportedLines("d good.rep", output("d good.txt")))
         expected.push_back(line);
@@ -393,6 +401,149 @@ TEST_F(BrokenFixtures, AJobFileRunsUnattendedWithAWatchdogAndASummary) {
         json, HasSubstr("\"output\": \"" + output("b good.txt") + "\", \"status\": \"exported\""));
 }
 
+// Rows that never end stop at the bound on a stored result instead of filling the disk;
+// the time limit only guards the test.
+TEST_F(BrokenFixtures, AnEndlessQueryFailsAtTheBoundOnItsStoredRows) {
+    temp.write("broken/e endless.rep",
+               "database = \"shop.sqlite\"\nquery = \"WITH RECURSIVE c(x) AS (SELECT 1 UNION "
+               "ALL SELECT x + 1 FROM c) SELECT x, printf('%0100d', x) AS padding FROM c\"\n");
+    const ChildResult result = standalone(
+        {"--report", "e endless.rep", "--max-result-size", "1M", "--report-timeout", "120"});
+    EXPECT_EQ(result.status, 1) << result.err;
+    const std::vector<std::string> lines = linesOf(result.out);
+    // The export after the failed refresh writes nothing and gives the refresh's reason.
+    EXPECT_THAT(lines, ::testing::Contains("Cannot export report \"" + source +
+                                           "/e endless.rep\" to \"" + output("e endless.txt") +
+                                           "\": its last refresh failed: its rows take more "
+                                           "than 1 MiB, the most a refresh may keep; raise the "
+                                           "bound with --max-result-size or the job-file key "
+                                           "\"max-result-size\""))
+        << result.out;
+    EXPECT_FALSE(fs::exists(output("e endless.txt")));
+    EXPECT_THAT(lines, ::testing::Contains("Error while processing " + source + "/e endless.rep"));
+    EXPECT_THAT(result.err, MatchesRegex("Exported 0 of 1 report, 1 failed, in [0-9]+ s\n"));
+}
+
+std::vector<std::string> namesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A long PDF export given up on: it is interrupted, the older output stays, and neither the
+// output nor a temporary file turns up, then or later. Temporary files that an ended
+// process left are removed at the start, those of a running process stay.
+TEST_F(BrokenFixtures, ATimedOutExportLeavesTheOlderOutputAndNoTemporaryFile) {
+    temp.write("broken/long.rep",
+               "database = \"shop.sqlite\"\nquery = \"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+               "SELECT i + 1 FROM n WHERE i < 300000) SELECT i AS Id, 'Row ' || i AS Name FROM "
+               "n\"\n");
+    temp.write("out/long.pdf", "older output");
+    // No process has an id past the 2^22 a Linux system gives out.
+    temp.write("out/.vantrel-4194305-0.tmp", "left by an ended process");
+    const std::string running = ".vantrel-" + std::to_string(getpid()) + "-0.tmp";
+    temp.write("out/" + running, "still written");
+
+    const ChildResult result =
+        batch({"--profile", home, "--source", source, "--target", target, "--logon", "FreehandSQL",
+               "--report", "long.rep", "--format", "PDF", "--report-timeout", "1"});
+
+    EXPECT_EQ(result.status, 1) << result.err;
+    const std::vector<std::string> body = jobBody(result, kStandalone);
+    EXPECT_THAT(body, ::testing::Contains("Timed out after 1 s while exporting")) << result.out;
+    const std::vector<std::string> left{running, "long.pdf"};
+    EXPECT_EQ(namesIn(target), left);
+    // Compared whole without printing a replaced PDF on a failure.
+    EXPECT_TRUE(readFile(output("long.pdf")) == "older output");
+    // Nothing of the given-up export may land after the job has ended either.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_EQ(namesIn(target), left);
+    EXPECT_TRUE(readFile(output("long.pdf")) == "older output");
+}
+
+// Jobs that run for seconds, stopped by a signal while a report is under way; the report
+// after it is never started.
+class StoppedJobs : public BrokenFixtures {
+protected:
+    StoppedJobs() {
+        folder = temp.folder("long");
+        temp.write("long/b quick.rep", "database = \"../broken/shop.sqlite\"\n"
+                                       "query = \"SELECT name FROM items\"\n");
+    }
+
+    // Runs the job, sends the signal once a line starting with `awaited` has come, and checks
+    // that the job ended cleanly with 128 + the signal's number; gives the job's steps.
+    std::vector<std::string> stopWhile(const std::string& awaited, const std::string& format,
+                                       int number, const std::string& name) {
+        TempFolder out;
+        const std::string summary = temp.str() + "/" + name + ".json";
+        ChildProcess child(VANTREL_BATCH,
+                           {"--profile", home, "--source", folder, "--target", out.str(), "--logon",
+                            "FreehandSQL", "--format", format, "--summary-json", summary},
+                           environment());
+        EXPECT_TRUE(child.awaitLine(awaited, 60s)) << "no line starting with " << awaited;
+        child.sendSignal(number);
+        const ChildResult result = child.wait(120s);
+
+        EXPECT_EQ(result.status, 128 + number) << result.out << result.err;
+        const std::vector<std::string> body = jobBody(result, kStandalone);
+        EXPECT_GE(body.size(), 3u);
+        if (body.size() >= 3) {
+            EXPECT_THAT(body.front(), ::testing::StartsWith("Processing: a "));
+            EXPECT_THAT(
+                std::vector<std::string>(body.end() - 2, body.end()),
+                ElementsAre(::testing::StartsWith("Error while processing " + folder + "/a "),
+                            "Job stopped by " + name));
+        }
+        EXPECT_THAT(result.out, Not(HasSubstr("Processing: b quick.rep")));
+        EXPECT_THAT(result.err,
+                    MatchesRegex("Exported 0 of 2 reports, 1 failed, 1 not run, in [0-9]+ s\n"));
+        const std::string json = readFile(summary);
+        EXPECT_THAT(json, HasSubstr("\"status\": \"failed\", \"attempts\": 1"));
+        EXPECT_THAT(json, HasSubstr("\"error\": \"Stopped by " + name + "\""));
+        EXPECT_THAT(json, HasSubstr("\"status\": \"not run\""));
+        // Neither an output nor a temporary file is left.
+        std::vector<std::string> left;
+        for (const auto& entry : fs::directory_iterator(out.path()))
+            left.push_back(entry.path().filename().string());
+        EXPECT_THAT(left, ::testing::IsEmpty());
+        return body;
+    }
+
+    std::string folder;
+};
+
+TEST_F(StoppedJobs, ASignalDuringARefreshStopsTheJobCleanly) {
+    // Some seconds of work even if the stop came too early to interrupt the query.
+    temp.write(
+        "long/a long refresh.rep",
+        "database = \"../broken/shop.sqlite\"\nquery = \"WITH RECURSIVE c(x) AS "
+        "(SELECT 1 UNION ALL SELECT x + 1 FROM c LIMIT 20000000) SELECT count(*) FROM c\"\n");
+    struct SignalCase {
+        int number;
+        const char* name;
+    };
+    for (const SignalCase& c : {SignalCase{SIGTERM, "SIGTERM"}, SignalCase{SIGINT, "SIGINT"},
+                                SignalCase{SIGHUP, "SIGHUP"}}) {
+        SCOPED_TRACE(c.name);
+        EXPECT_THAT(stopWhile("Refreshing report", "TXT", c.number, c.name),
+                    ElementsAre("Processing: a long refresh.rep", "Open report file",
+                                "Refreshing report", "The export was stopped",
+                                "Error while processing " + folder + "/a long refresh.rep",
+                                std::string("Job stopped by ") + c.name));
+    }
+}
+
+TEST_F(StoppedJobs, ASignalDuringAnExportLeavesNoFile) {
+    temp.write("long/a many rows.rep",
+               "database = \"../broken/shop.sqlite\"\nquery = \"WITH RECURSIVE c(x) AS "
+               "(SELECT 1 UNION ALL SELECT x + 1 FROM c LIMIT 300000) "
+               "SELECT x AS n, 'row ' || x AS label FROM c\"\n");
+    stopWhile("Saving to ", "PDF", SIGTERM, "SIGTERM");
+}
+
 TEST_F(BrokenFixtures, AJobFileThatHoldsAPasswordIsRefused) {
     const std::string job =
         temp.write("pw.toml", "user = \"night\"\npassword = \"" + kPassword + "\"\n");
@@ -444,10 +595,17 @@ TEST_F(BrokenFixtures, BadUsageExitsWith64AndShowsTheUsage) {
         {{"--affix", "Week"}, "Week"},
         {{"--prompt", "Region"}, "Region"},
         {{"--prompt", "=North"}, "=North"},
+        {{"--min-temp-free", "12X"}, "--min-temp-free: \"12X\" is not a size"},
         {{"--source", temp.str() + "/nowhere"}, temp.str() + "/nowhere"},
         {{"--source", source, "--report", "e missing.rep"}, "e missing.rep"},
         {{"--source", source, "--password-file", temp.str() + "/no-password"},
          temp.str() + "/no-password"},
+        {{"--source", source, "--password-file", source},
+         "Cannot read the password file \"" + source + "\": it is a folder"},
+        {{"--job", source}, "Cannot open job file \"" + source + "\": it is a folder"},
+        {{"--source", source, "--report-timeout", "nan"},
+         "--report-timeout: must be a number of seconds from 0.001 to 604800"},
+        {{"--source", source, "--report-timeout", "1e300"}, "from 0.001 to 604800"},
     };
     for (const UsageCase& c : cases) {
         const ChildResult result = batch(c.args);
@@ -455,6 +613,154 @@ TEST_F(BrokenFixtures, BadUsageExitsWith64AndShowsTheUsage) {
         EXPECT_EQ(result.out, "") << c.mentions;
         EXPECT_THAT(result.err, HasSubstr(c.mentions));
         EXPECT_THAT(result.err, HasSubstr("Usage: vantrel-batch [OPTIONS]"));
+    }
+}
+
+std::string repeated(const std::string& piece, std::size_t times) {
+    std::string text;
+    text.reserve(piece.size() * times);
+    for (std::size_t i = 0; i < times; ++i)
+        text += piece;
+    return text;
+}
+
+const std::string kHugeKey = "a" + repeated(".a", 149999); // 300 KB, 150,000 parts
+const std::string kDeepArrays = repeated("[", 100000) + repeated("]", 100000);
+const std::string kFiveMiB = repeated(repeated("#", 1023) + "\n", 5 * 1024);
+const std::string kRows = "database = \"shop.sqlite\"\nquery = \"SELECT name FROM items\"\n";
+
+// Report files that would crash, confuse or corrupt a run, beside one good report: each is
+// refused with its file and its cause, the job goes on and exports the good one.
+struct HostileReport {
+    const char* file;
+    std::string text;
+    std::string refusal; // the loader's reason, or the export's line when the file loads
+    bool loads = false;
+};
+const HostileReport kHostileReports[] = {
+    {"a key.rep", kHugeKey + " = 1\n", "line 1, column 1: the key has more than 64 parts"},
+    {"b header.rep", "[" + kHugeKey + "]\n",
+     "line 1, column 1: the table header has more than 64 parts"},
+    {"c big.rep", kRows + kFiveMiB, "it is larger than 4 MiB"},
+    {"d arrays.rep", kRows + "title = " + kDeepArrays + "\n",
+     "line 3, column 41: arrays and inline tables nest more than 32 deep"},
+    {"e inline tables.rep", kRows + "title = " + repeated("{a = ", 40) + "1" + repeated("}", 40),
+     "line 3, column 169: arrays and inline tables nest more than 32 deep"},
+    {"f nul.rep",
+     kRows +
+         "[[variables]]\nname = \"Region\\u0000\"\nvalue = \"\"\nprompt = true\nparam = \"r\"\n",
+     "line 4, column 8: the variable name \"Region\\x00\" holds a control character"},
+    {"g escape.rep", kRows + "\"ti\\u001b[2Jtle\" = 1\n",
+     "line 3, column 1: unknown key \"ti\\x1B[2Jtle\""},
+    {"h raw control.rep", kRows + "title = \"a\x07\"\n",
+     "line 3, column 11: unescaped control characters other than TAB (U+0009) are explicitly "
+     "prohibited"},
+    {"i separator.rep", "name = \"../../escape\"\n" + kRows,
+     "The output file name \"../../escape\" holds a path separator; it must lie in the target "
+     "folder",
+     true},
+    {"j nul name.rep", "name = \"a\\u0000b\"\n" + kRows,
+     "The output file name \"a\\x00b\" holds a control character, which no output file name "
+     "may hold",
+     true},
+    {"k long name.rep", "name = \"" + std::string(300, 'x') + "\"\n" + kRows, "File name too long",
+     true},
+};
+
+TEST_F(BrokenFixtures, HostileReportFilesAreRefusedWithTheirCauseAndTheJobGoesOn) {
+    const std::string folder = temp.folder("hostile");
+    fs::copy_file(source + "/shop.sqlite", folder + "/shop.sqlite");
+    for (const HostileReport& c : kHostileReports)
+        temp.write(std::string("hostile/") + c.file, c.text);
+    temp.write("hostile/z good.rep", kRows);
+    temp.folder("hostile/y folder.rep");
+    const auto path = [&](const char* file) { return folder + "/" + file; };
+
+    const ChildResult read =
+        batch({"--profile", home, "--source", folder, "--logon", "FreehandSQL", "--read-prompts"});
+    EXPECT_EQ(read.status, 0) << read.err;
+    const std::vector<std::string> readLines = linesOf(read.out);
+    for (const HostileReport& c : kHostileReports) {
+        if (c.loads)
+            continue;
+        EXPECT_THAT(readLines, ::testing::Contains("Cannot open report file \"" + path(c.file) +
+                                                   "\": " + c.refusal))
+            << c.file;
+    }
+
+    const ChildResult job = batch({"--profile", home, "--source", folder, "--target", target,
+                                   "--logon", "FreehandSQL", "--format", "TXT"});
+    EXPECT_EQ(job.status, 1) << job.err;
+    const std::vector<std::string> lines = linesOf(job.out);
+    for (const HostileReport& c : kHostileReports) {
+        EXPECT_THAT(lines, ::testing::Contains("Error while processing " + path(c.file))) << c.file;
+        if (c.loads) {
+            EXPECT_THAT(lines, ::testing::Contains(HasSubstr(c.refusal))) << c.file;
+        }
+    }
+    EXPECT_THAT(lines, Not(::testing::Contains("Processing: y folder.rep")));
+    EXPECT_EQ(readFile(output("z good.txt")), "name\r\nLamp\r\nChair\r\n");
+    EXPECT_THAT(job.err, MatchesRegex("Exported 1 of 12 reports, 11 failed, in [0-9]+ s\n"));
+}
+
+// Job files that would crash or mislead a run: each is refused as bad usage, naming the
+// file and the cause, before anything runs.
+struct HostileJob {
+    const char* what;
+    std::string text;
+    std::string refusal; // what follows `Cannot use job file "<path>": `
+};
+const HostileJob kHostileJobs[] = {
+    {"a key of 150,000 parts", kHugeKey + " = 1\n",
+     "line 1, column 1: the key has more than 64 parts"},
+    {"a header of 150,000 parts", "[[" + kHugeKey + "]]\n",
+     "line 1, column 1: the table header has more than 64 parts"},
+    {"deep arrays", "report = " + kDeepArrays + "\n",
+     "line 1, column 42: arrays and inline tables nest more than 32 deep"},
+    {"keys of inline tables",
+     "prompt = {" + kHugeKey.substr(0, 79) + " = {" + kHugeKey.substr(0, 59) + " = 'x'}}\n",
+     "line 1, column 94: the key has more than 64 parts, counting the keys of the inline "
+     "tables around it"},
+    {"NUL in a prompt name", "[prompt]\n\"Region\\u0000\" = 'North'\n",
+     "line 2, column 18: the prompt name \"Region\\x00\" holds a control character"},
+    {"an escape in a key", "\"us\\u001b[2Jer\" = 'x'\n",
+     "line 1, column 19: unknown key \"us\\x1B[2Jer\""},
+    {"a long key", std::string(300, 'k') + " = 1\n",
+     "line 1, column 304: unknown key \"" + std::string(300, 'k') + "\""},
+    {"a timeout past a week", "report-timeout = 1e300\n",
+     "line 1, column 18: \"report-timeout\" must be a number of seconds from 0.001 to 604800"},
+};
+
+TEST_F(BrokenFixtures, HostileJobFilesAreRefusedAsBadUsage) {
+    for (const HostileJob& c : kHostileJobs) {
+        const std::string job = temp.write("hostile.toml", c.text);
+        const ChildResult result = batch({"--job", job});
+        EXPECT_EQ(result.status, 64) << c.what << ": " << result.err;
+        EXPECT_EQ(result.out, "") << c.what;
+        EXPECT_THAT(result.err, HasSubstr("vantrel-batch: Cannot use job file \"" + job +
+                                          "\": " + c.refusal + "\n"))
+            << c.what;
+    }
+
+    // What the parser never sees: a big file, a folder, a password file that is a folder,
+    // a report that lies outside the source folder, a name past the system's limit.
+    const std::string big = temp.write("big.toml", "retries = 1\n" + kFiveMiB);
+    const std::string outside =
+        temp.write("outside.toml", "source = '" + source + "'\nreport = ['../night.toml']\n");
+    const std::string passwordFolder = temp.write(
+        "pw-folder.toml", "source = '" + source + "'\npassword-file = '" + source + "'\n");
+    const std::string tooLong = temp.str() + "/" + std::string(300, 'j') + ".toml";
+    const std::pair<std::string, std::string> refused[] = {
+        {big, "Cannot open job file \"" + big + "\": it is larger than 4 MiB"},
+        {source, "Cannot open job file \"" + source + "\": it is a folder"},
+        {passwordFolder, "Cannot read the password file \"" + source + "\": it is a folder"},
+        {outside, "\"../night.toml\" is no report of the source folder"},
+        {tooLong, "Cannot open job file \"" + tooLong + "\": it does not exist or cannot be read"},
+    };
+    for (const auto& [job, message] : refused) {
+        const ChildResult result = batch({"--job", job});
+        EXPECT_EQ(result.status, 64) << message << ": " << result.err;
+        EXPECT_THAT(result.err, HasSubstr(message));
     }
 }
 

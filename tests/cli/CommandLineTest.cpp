@@ -2,12 +2,14 @@
 
 #include "TempFolder.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 namespace vantrel::cli {
 namespace {
 
 using Kind = ParseOutcome::Kind;
+using ::testing::HasSubstr;
 
 ParseOutcome parse(std::vector<std::string> args) {
     return CommandLine().parse(args);
@@ -17,6 +19,9 @@ struct UsageCase {
     std::vector<std::string> args;
     const char* mentions; // a text the message must hold
 };
+
+const char* const kTimeoutRange =
+    "--report-timeout: must be a number of seconds from 0.001 to 604800";
 
 const UsageCase kUsageCases[] = {
     {{"--bogus"}, "--bogus"},
@@ -34,6 +39,12 @@ const UsageCase kUsageCases[] = {
     {{"--prompt", "=North"}, "empty prompt name"},
     {{"--password-stdin", "--password-file", "pw.txt"}, "--password"},
     {{"--read-prompts", "--list-cms"}, "--"},
+    {{"--report-timeout", "nan"}, kTimeoutRange},
+    {{"--report-timeout", "-inf"}, kTimeoutRange},
+    {{"--report-timeout", "1e300"}, kTimeoutRange},
+    {{"--report-timeout", "604800.5"}, kTimeoutRange},
+    {{"--report-timeout", "0.0004"}, kTimeoutRange},
+    {{"--report-timeout", "ten"}, kTimeoutRange},
 };
 
 TEST(CommandLine, RefusesBadUsageNamingWhatIsWrong) {
@@ -54,14 +65,41 @@ TEST(CommandLine, DefaultsAreTheWindowsDefaults) {
 }
 
 TEST(CommandLine, TakesEveryOptionAndItsWordsInAnyLetterCase) {
-    const ParseOutcome outcome = parse(
-        {"--source",       "/in",       "--report",       "B.rep",        "--report",
-         "A.rep",          "--target",  "/out",           "--format",     "txt",
-         "--logon",        "FREEHANDSQL", "--user",       "jo",           "--password-file",
-         "pw",             "--cms",     "DemoCMS",        "--affix",      "dateTime",
-         "--affix-after",  "--engine",  "LOCAL",          "--profile",    "/p",
-         "--reader-user",  "",          "--reader-system", "Other",       "--report-timeout",
-         "2.5",            "--retries", "3",              "--summary-json", "/s.json"});
+    const ParseOutcome outcome = parse({"--source",
+                                        "/in",
+                                        "--report",
+                                        "B.rep",
+                                        "--report",
+                                        "A.rep",
+                                        "--target",
+                                        "/out",
+                                        "--format",
+                                        "txt",
+                                        "--logon",
+                                        "FREEHANDSQL",
+                                        "--user",
+                                        "jo",
+                                        "--password-file",
+                                        "pw",
+                                        "--cms",
+                                        "DemoCMS",
+                                        "--affix",
+                                        "dateTime",
+                                        "--affix-after",
+                                        "--engine",
+                                        "LOCAL",
+                                        "--profile",
+                                        "/p",
+                                        "--reader-user",
+                                        "",
+                                        "--reader-system",
+                                        "Other",
+                                        "--report-timeout",
+                                        "2.5",
+                                        "--retries",
+                                        "3",
+                                        "--summary-json",
+                                        "/s.json"});
     ASSERT_EQ(outcome.kind, Kind::Run) << outcome.text;
     batch::JobSpec expected;
     expected.source = "/in";
@@ -82,6 +120,58 @@ TEST(CommandLine, TakesEveryOptionAndItsWordsInAnyLetterCase) {
     expected.retries = 3;
     expected.summaryFile = "/s.json";
     EXPECT_EQ(outcome.job, expected);
+}
+
+struct SizeCase {
+    const char* text;
+    std::uint64_t bytes; // 0: refused
+};
+
+const SizeCase kSizeCases[] = {
+    {"1", 1},
+    {"4096", 4096},
+    {"1K", 1024},
+    {"3k", 3 * 1024},
+    {"512M", std::uint64_t{512} << 20},
+    {"16G", std::uint64_t{16} << 30},
+    {"2t", std::uint64_t{2} << 40},
+    {"8388607T", std::uint64_t{8388607} << 40}, // the largest a job file can hold
+    {"8388608T", 0},
+    {"99999999999999999999", 0},
+    {"0", 0},
+    {"0K", 0},
+    {"", 0},
+    {"M", 0},
+    {"1.5G", 0},
+    {"1 G", 0},
+    {"1KB", 0},
+    {"1KiB", 0},
+    {"1P", 0},
+    {"-1", 0},
+    {"+1", 0},
+    {"0x10", 0},
+    {"ten", 0},
+};
+
+TEST(CommandLine, SizesTakeABinaryUnitAndRefuseZeroAndGarbageInOneLine) {
+    for (const SizeCase& c : kSizeCases) {
+        for (const std::string option : {"--max-result-size", "--min-temp-free"}) {
+            const ParseOutcome outcome = parse({option, c.text});
+            const std::string what = option + " \"" + c.text + "\"";
+            if (c.bytes == 0) {
+                EXPECT_EQ(outcome.kind, Kind::BadUsage) << what;
+                EXPECT_THAT(outcome.text, HasSubstr(option + ": \"" + c.text + "\" is not a size"))
+                    << what;
+                EXPECT_EQ(outcome.text.find('\n'), std::string::npos) << outcome.text;
+                continue;
+            }
+            ASSERT_EQ(outcome.kind, Kind::Run) << what << ": " << outcome.text;
+            const reportapp::ResultStoreLimits& limits = outcome.job.resultStore;
+            EXPECT_EQ(option == "--max-result-size" ? limits.maxResultSize : limits.minTempFree,
+                      c.bytes)
+                << what;
+        }
+    }
 }
 
 TEST(CommandLine, PromptsSplitAtTheFirstEqualsAndTickApplyPrompts) {
@@ -107,7 +197,8 @@ TEST(CommandLine, HelpAndVersion) {
     for (const char* option :
          {"--source", "--report", "--target", "--format", "--logon", "--user", "--password-stdin",
           "--password-file", "--cms", "--affix", "--affix-after", "--prompt", "--apply-prompts",
-          "--read-prompts", "--list-cms", "--engine", "--profile"})
+          "--read-prompts", "--list-cms", "--engine", "--profile", "--max-result-size",
+          "--min-temp-free"})
         EXPECT_NE(help.text.find(option), std::string::npos) << option;
     const ParseOutcome version = parse({"--version"});
     EXPECT_EQ(version.kind, Kind::Version);
@@ -124,13 +215,16 @@ affix = "Date"
 retries = 2
 report-timeout = 1.5
 password-file = "/etc/pw"
+max-result-size = "512M"
+min-temp-free = 2147483648
 
 [prompt]
 Region = "North"
 Year = "2007"
 )");
-    const ParseOutcome outcome = parse({"--job", job, "--format", "TXT", "--report", "B.rep",
-                                        "--prompt", "Year=2008", "--password-stdin"});
+    const ParseOutcome outcome =
+        parse({"--job", job, "--format", "TXT", "--report", "B.rep", "--prompt", "Year=2008",
+               "--password-stdin", "--min-temp-free", "3G"});
     ASSERT_EQ(outcome.kind, Kind::Run) << outcome.text;
     const batch::JobSpec& j = outcome.job;
     EXPECT_EQ(j.source, "/in");
@@ -142,10 +236,11 @@ Year = "2007"
     EXPECT_EQ(j.reportTimeout, std::chrono::milliseconds(1500));
     EXPECT_EQ(j.passwordSource, batch::PasswordSource::Stdin);
     EXPECT_EQ(j.passwordFile, "");
+    EXPECT_EQ(j.resultStore.maxResultSize, std::uint64_t{512} << 20);
+    EXPECT_EQ(j.resultStore.minTempFree, std::uint64_t{3} << 30);
     EXPECT_TRUE(j.applyPrompts);
     // A --prompt of a name the file gives takes its place.
-    EXPECT_EQ(j.presets,
-              (std::vector<batch::PromptPreset>{{"Region", "North"}, {"Year", "2008"}}));
+    EXPECT_EQ(j.presets, (std::vector<batch::PromptPreset>{{"Region", "North"}, {"Year", "2008"}}));
 
     for (const char* bad : {"colour = \"red\"", "retries = \"2\"", "password = \"x\""}) {
         temp.write("bad.toml", bad);
@@ -154,6 +249,8 @@ Year = "2007"
         EXPECT_NE(refused.text.find("bad.toml"), std::string::npos) << refused.text;
     }
     EXPECT_EQ(parse({"--report-timeout", "0"}).kind, Kind::BadUsage);
+    EXPECT_EQ(parse({"--report-timeout", "0.001"}).job.reportTimeout, std::chrono::milliseconds(1));
+    EXPECT_EQ(parse({"--report-timeout", "604800"}).job.reportTimeout, std::chrono::hours(168));
     EXPECT_EQ(parse({"--retries", "-1"}).kind, Kind::BadUsage);
 }
 

@@ -57,6 +57,8 @@ profile = "/data/profile"
 report-timeout = 1.5
 retries = 2
 summary-json = "/data/out/summary.json"
+max-result-size = "2T"
+min-temp-free = 1048576
 
 [prompt]
 Year = "2007"
@@ -81,6 +83,7 @@ Year = "2007"
     expected.reportTimeout = std::chrono::milliseconds(1500);
     expected.retries = 2;
     expected.summaryFile = "/data/out/summary.json";
+    expected.resultStore = {std::uint64_t{2} << 40, std::uint64_t{1} << 20};
     // In the file's order, not by name.
     expected.presets = {{"Year", "2007"}, {"Enter region:", "North"}};
     EXPECT_EQ(JobFile::read(m_path), expected);
@@ -102,7 +105,9 @@ TEST_F(JobFileTest, AKeyLeftOutTakesTheJobValuesDefault) {
              j.applyPrompts = true;
          }},
         {"apply-prompts = false\n[prompt]\nYear = \"2007\"",
-         [](batch::JobSpec& j) { j.presets = {{"Year", "2007"}}; }},
+         [](batch::JobSpec& j) {
+             j.presets = {{"Year", "2007"}};
+         }},
         {"password-stdin = true",
          [](batch::JobSpec& j) { j.passwordSource = batch::PasswordSource::Stdin; }},
         {"password-stdin = false\npassword-file = \"pw\"",
@@ -124,6 +129,9 @@ struct RefusedCase {
     const char* message;
 };
 
+const char* const kTimeoutRange =
+    "\"report-timeout\" must be a number of seconds from 0.001 to 604800";
+
 const RefusedCase kRefused[] = {
     {"format = \"Word\"", "line 1, column 10: \"format\" must be one of Excel, PDF, RTF, TXT, "
                           "not \"Word\""},
@@ -135,12 +143,30 @@ const RefusedCase kRefused[] = {
     {"retries = \"two\"", "\"retries\" must be a whole number"},
     {"affix-after = 1", "\"affix-after\" must be true or false"},
     {"report = \"Sales.rep\"", "\"report\" must be an array of strings"},
-    {"report-timeout = 0", "\"report-timeout\" must be more than 0 seconds"},
+    {"report-timeout = 0", kTimeoutRange},
+    {"report-timeout = nan", kTimeoutRange},
+    {"report-timeout = -inf", kTimeoutRange},
+    {"report-timeout = 1e20", kTimeoutRange},
+    {"report-timeout = 9_223_372_036_854_775_807", kTimeoutRange},
+    {"report-timeout = 0.0004", kTimeoutRange},
+    {"report-timeout = \"10\"", kTimeoutRange},
     {"[prompt]\nRegion = 3", "line 2, column 10: prompt \"Region\" must have a string value"},
+    {"[prompt]\n\"Reg\\u001bion\" = 'North'",
+     "line 2, column 18: the prompt name \"Reg\\x1Bion\" holds a control character"},
+    {"\"col\\u0000our\" = 1", "line 1, column 18: unknown key \"col\\x00our\""},
     {"password = \"s3cret\"", "key \"password\" would store a password"},
     {"reader-password = \"s3cret\"", "key \"reader-password\" would store a password"},
     {"source = \"/x\"\nsource = \"/y\"", "line 2"},
     {"format = ", "line 1, column 10"},
+    {"max-result-size = \"1.5G\"",
+     "line 1, column 19: \"max-result-size\" must be a size above 0 such as 512M or 16G (K, M, "
+     "G, T: KiB to TiB), not \"1.5G\""},
+    {"min-temp-free = \"0K\"", "\"min-temp-free\" must be a size above 0"},
+    {"min-temp-free = \"1P\"", "not \"1P\""},
+    {"max-result-size = 0", "\"max-result-size\" must be more than 0 bytes"},
+    {"min-temp-free = -5", "\"min-temp-free\" must be more than 0 bytes"},
+    {"max-result-size = 1.5", "\"max-result-size\" must be a number of bytes or a size such as "
+                              "\"16G\""},
 };
 
 TEST_F(JobFileTest, RefusesWhatAJobMayNotHoldNamingTheFileAndTheKey) {
@@ -150,6 +176,8 @@ TEST_F(JobFileTest, RefusesWhatAJobMayNotHoldNamingTheFileAndTheKey) {
         EXPECT_THAT(message, HasSubstr(c.message)) << c.text;
     }
     EXPECT_THAT(errorOf("password = \"s3cret\""), ::testing::Not(HasSubstr("s3cret")));
+    for (const char* bound : {"report-timeout = 0.001", "report-timeout = 604800"})
+        EXPECT_EQ(errorOf(bound), "no error") << bound;
 }
 
 TEST_F(JobFileTest, WritesWhatItReadsBack) {
@@ -162,12 +190,16 @@ TEST_F(JobFileTest, WritesWhatItReadsBack) {
     job.reportTimeout = std::chrono::milliseconds(1500);
     job.retries = 1;
     job.engine = reportapp::Engine::Com;
+    job.resultStore.maxResultSize = std::uint64_t{512} << 20;
     job.presets = {{"Year", "2007"}, {"Enter region:", "North \"East\""}, {"A = b", ""}};
 
     JobFile::write(m_path, job);
     EXPECT_EQ(JobFile::read(m_path), job);
-    std::ifstream in(m_path);
-    const std::string text{std::istreambuf_iterator<char>(in), {}};
+    // Closed before the file is written again, which Windows refuses for an open file.
+    const std::string text = [&] {
+        std::ifstream in(m_path);
+        return std::string{std::istreambuf_iterator<char>(in), {}};
+    }();
     // Every choice in its table's spelling; a password never.
     EXPECT_THAT(text, HasSubstr("format = 'RTF'"));
     EXPECT_THAT(text, HasSubstr("affix = 'DateTime'"));

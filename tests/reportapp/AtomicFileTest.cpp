@@ -1,11 +1,14 @@
 #include "EngineFixture.h"
 
+#include "reportapp/TemporaryOutputName.h"
 #include "reportapp/local/AtomicFile.h"
 #include "reportapp/local/ResultTable.h"
 #include "reportapp/local/RtfExporter.h"
 #include "reportapp/local/TxtExporter.h"
 
 #include <gmock/gmock.h>
+
+#include <unistd.h>
 
 #include <fstream>
 
@@ -31,11 +34,40 @@ TEST_F(AtomicFileTest, AnUncommittedFileLeavesTheTargetAndNoTemporaryFile) {
 TEST_F(AtomicFileTest, CommitReplacesTheTarget) {
     write("out/Sales.txt", "old");
     AtomicFile file(at("out/Sales.txt"));
-    EXPECT_EQ(std::filesystem::path(file.temporaryPath()).parent_path(), m_folder / "out");
+    const std::filesystem::path temporary(file.temporaryPath());
+    EXPECT_EQ(temporary.parent_path(), m_folder / "out");
+    // A name of this process that a later job can recognise, and one of its own.
+    EXPECT_EQ(reportapp::temporaryOutputProcess(temporary.filename().string()),
+              static_cast<std::uint64_t>(getpid()));
+    EXPECT_NE(AtomicFile(at("out/Sales.txt")).temporaryPath(), file.temporaryPath());
     std::ofstream(file.temporaryPath()) << "new";
     file.commit();
     EXPECT_EQ(read("out/Sales.txt"), "new");
     EXPECT_THAT(filesIn("out"), ElementsAre("Sales.txt"));
+}
+
+TEST_F(AtomicFileTest, APathThatIsNoFullPathOfPlainCharactersIsRefusedBeforeAnythingIsWritten) {
+    std::filesystem::create_directories(at("out"));
+    struct Case {
+        std::string target;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"", "Cannot write \"\": no output path was given"},
+        {"Sales.txt", "Cannot write \"Sales.txt\": the path is relative, and an output needs a "
+                      "full path"},
+        {at("out/Sa\nles\x7F.txt"), "Cannot write \"" + at("out/Sa\\x0Ales\\x7F.txt") +
+                                        "\": the path holds a control character"},
+    };
+    for (const Case& c : cases) {
+        try {
+            AtomicFile file(c.target);
+            ADD_FAILURE() << "no error for " << c.target;
+        } catch (const std::runtime_error& error) {
+            EXPECT_EQ(error.what(), c.message);
+        }
+    }
+    EXPECT_THAT(filesIn("out"), ::testing::IsEmpty());
 }
 
 TEST(OutputFile, AWriteErrorFoundOnlyAtCloseStillFailsTheExport) {

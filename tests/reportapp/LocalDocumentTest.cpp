@@ -2,6 +2,7 @@
 
 #include "reportapp/ReportError.h"
 #include "reportapp/local/LocalApplication.h"
+#include "reportapp/local/LocalApplicationFactory.h"
 
 #include <gmock/gmock.h>
 
@@ -207,11 +208,74 @@ TEST_F(LocalDocumentTest, ADatabaseIsOpenedReadOnly) {
     EXPECT_THAT(describe([&] { document->refreshDocument(); }), HasSubstr("readonly"));
 }
 
-TEST_F(LocalDocumentTest, ExportBeforeRefreshWritesTheHeaderOnly) {
-    salesDatabase();
-    report("Fresh.rep", "SELECT region, amount FROM sales WHERE region = :region", kRegionPrompt);
-    auto document = open("Fresh.rep");
-    EXPECT_EQ(exportText(*document, "Fresh.txt"), "region\tamount\r\n");
+// The four exports, called as the job calls them.
+struct ExportFormat {
+    const char* extension;
+    void (*exportTo)(reportapp::ReportDocument& document, std::string& path);
+};
+const ExportFormat kFormats[] = {
+    {".xls", [](reportapp::ReportDocument& d, std::string& p) { d.exportAsExcel(p); }},
+    {".pdf", [](reportapp::ReportDocument& d, std::string& p) { d.exportPdf(p); }},
+    {".rtf", [](reportapp::ReportDocument& d, std::string& p) { d.exportAsRtf(p); }},
+    {".txt", [](reportapp::ReportDocument& d, std::string& p) { d.exportAsText(p); }},
+};
+
+// A way a document comes to its export without the rows of a good refresh: the report's
+// query, what is done to the opened document, and the reason the export then gives.
+struct NoGoodRefresh {
+    const char* way;
+    const char* query;
+    void (*prepare)(reportapp::ReportDocument& document);
+    const char* reason;
+    reportapp::ResultStoreLimits limits;
+};
+void refreshFails(reportapp::ReportDocument& document) {
+    EXPECT_THROW(document.refreshDocument(), ReportError);
+}
+// No temporary folder has this much free, so the store fails as on a full disk; it first
+// looks after a few MiB of rows, which this query passes.
+const reportapp::ResultStoreLimits kFullTemporaryDisk{.minTempFree = std::uint64_t{1} << 62};
+const NoGoodRefresh kNoGoodRefresh[] = {
+    {"a runtime SQL error",
+     "SELECT id, json(name) FROM t",
+     refreshFails,
+     "its last refresh failed: malformed JSON",
+     {}},
+    {"a full temporary disk",
+     "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 60000) "
+     "SELECT x, printf(\"%0100d\", x) AS padding FROM c",
+     refreshFails, "its last refresh failed: the temporary folder", kFullTemporaryDisk},
+    {"no refresh",
+     "SELECT id, name FROM t",
+     [](reportapp::ReportDocument&) {},
+     "it has not been refreshed",
+     {}},
+};
+
+TEST_F(LocalDocumentTest, WithoutAGoodRefreshNoExportReplacesTheOlderOutput) {
+    database("t.db", "CREATE TABLE t(id, name); INSERT INTO t VALUES (1, 'one'), (2, 'two');");
+    for (const NoGoodRefresh& c : kNoGoodRefresh) {
+        for (const ExportFormat& format : kFormats) {
+            SCOPED_TRACE(std::string(c.way) + ", " + format.extension);
+            const std::string older = std::string("older\r\noutput\0", 14) + format.extension;
+            const std::string name = std::string("out/Report") + format.extension;
+            std::filesystem::remove_all(at("out"));
+            write(name, older);
+            const std::string path =
+                write("Report.rep", std::string("database = 't.db'\nquery = '") + c.query + "'\n");
+            auto document = reportapp::local::LocalApplicationFactory(at(""), c.limits)
+                                .create()
+                                ->applicationDocuments()
+                                ->openDocument(path);
+            c.prepare(*document);
+            std::string target = at(name);
+            EXPECT_THAT(describe([&] { format.exportTo(*document, target); }),
+                        ::testing::StartsWith("Cannot export report \"" + path + "\" to \"" +
+                                              target + "\": " + c.reason));
+            EXPECT_EQ(read(name), older);
+            EXPECT_THAT(filesIn("out"), ElementsAre(std::string("Report") + format.extension));
+        }
+    }
 }
 
 TEST_F(LocalDocumentTest, AFailedRefreshKeepsNoRowsOfTheOneBefore) {
@@ -272,18 +336,18 @@ TEST_F(LocalDocumentTest, AClosedDocumentRefusesEveryOperation) {
     EXPECT_THROW(document->exportAsText(path), ReportError);
 }
 
+// The interrupt holds: a refresh started after it is stopped too.
 TEST_F(LocalDocumentTest, ARunningRefreshCanBeInterruptedFromAnotherThread) {
     salesDatabase();
     // A query that runs for a very long time unless stopped.
     report("Forever.rep", "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) "
                           "SELECT count(*) AS c FROM n");
-    auto app = std::dynamic_pointer_cast<reportapp::local::LocalApplication>(application());
-    ASSERT_TRUE(app);
+    auto app = application();
     auto document = app->applicationDocuments()->openDocument(at("Forever.rep"));
     std::atomic<bool> done{false};
     std::thread watchdog([&] {
         while (!done) {
-            app->interruptRefreshes();
+            app->interrupt();
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
     });
@@ -291,6 +355,97 @@ TEST_F(LocalDocumentTest, ARunningRefreshCanBeInterruptedFromAnotherThread) {
     done = true;
     watchdog.join();
     EXPECT_THAT(description, HasSubstr("the refresh was interrupted"));
+}
+
+// An interrupt ends the work of the documents open at the time for good, as ending the
+// application's process would; a document opened afterwards works.
+TEST_F(LocalDocumentTest, AfterAnInterruptTheDocumentsOpenThenNeitherExportNorRefresh) {
+    salesDatabase();
+    report("Region.rep", "SELECT product FROM sales WHERE region = 'South'");
+    write("out/Region.txt", "old");
+    auto app = application();
+    auto document = app->applicationDocuments()->openDocument(at("Region.rep"));
+    document->refreshDocument();
+    app->interrupt();
+    std::string target = at("out/Region.txt");
+    EXPECT_THAT(describe([&] { document->exportAsText(target); }),
+                HasSubstr("\": the export was interrupted"));
+    EXPECT_THAT(describe([&] { document->refreshDocument(); }),
+                HasSubstr("\": the refresh was interrupted"));
+    EXPECT_EQ(read("out/Region.txt"), "old");
+    EXPECT_THAT(filesIn("out"), ElementsAre("Region.txt"));
+
+    auto later = app->applicationDocuments()->openDocument(at("Region.rep"));
+    later->refreshDocument();
+    later->exportAsText(target);
+    EXPECT_EQ(read("out/Region.txt"), "product\r\nWidget\r\n");
+}
+
+TEST_F(LocalDocumentTest, AnExportInterruptedWhileItRunsLeavesTheOlderFileAndNoTemporaryFile) {
+    salesDatabase();
+    // Long enough to export that the interrupt comes while it runs.
+    report("Long.rep", "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE "
+                       "i < 300000) SELECT i, 'row ' || i AS name FROM n");
+    write("out/Long.pdf", "old");
+    auto app = application();
+    auto document = app->applicationDocuments()->openDocument(at("Long.rep"));
+    document->refreshDocument();
+    std::string description;
+    std::thread exporting(
+        [&] { description = describe([&] { document->exportPdf(at("out/Long.pdf")); }); });
+    // The export has begun once its temporary file is there.
+    for (int wait = 0; filesIn("out").size() < 2 && wait < 30000; ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    app->interrupt();
+    exporting.join();
+    EXPECT_EQ(description, "Cannot export report \"" + at("Long.rep") + "\" to \"" +
+                               at("out/Long.pdf") + "\": the export was interrupted");
+    EXPECT_EQ(read("out/Long.pdf"), "old");
+    EXPECT_THAT(filesIn("out"), ElementsAre("Long.pdf"));
+}
+
+// Whenever the interrupt comes, an export either puts its whole file in place and succeeds,
+// or fails and leaves the older file: never both, never neither.
+TEST_F(LocalDocumentTest, AnExportEndsEitherCommittedOrInterrupted) {
+    salesDatabase();
+    report("Region.rep", "SELECT product FROM sales WHERE region = 'North'");
+    std::string target = at("out/Region.txt");
+    for (int round = 0; round < 200; ++round) {
+        write("out/Region.txt", "old");
+        auto app = application();
+        auto document = app->applicationDocuments()->openDocument(at("Region.rep"));
+        document->refreshDocument();
+        std::atomic<bool> started{false};
+        std::thread interrupting([&] {
+            // Spread over the export's whole course, from its checks to its rename.
+            while (!started) {
+            }
+            const auto at = std::chrono::steady_clock::now() + round * std::chrono::microseconds(1);
+            while (std::chrono::steady_clock::now() < at) {
+            }
+            app->interrupt();
+        });
+        started = true;
+        const std::string description = describe([&] { document->exportAsText(target); });
+        interrupting.join();
+        if (description == "no error")
+            EXPECT_EQ(read("out/Region.txt"), "product\r\nWidget\r\nGadget\r\n") << round;
+        else
+            EXPECT_EQ(read("out/Region.txt"), "old") << round << ": " << description;
+        EXPECT_THAT(filesIn("out"), ElementsAre("Region.txt")) << round;
+    }
+}
+
+// The temporary file's name is short, so every final name the folder takes can be written.
+TEST_F(LocalDocumentTest, TheLongestNamesAFolderTakesExport) {
+    salesDatabase();
+    report("Region.rep", "SELECT product FROM sales WHERE region = 'South'");
+    auto document = open("Region.rep");
+    document->refreshDocument();
+    for (const std::size_t size : {238u, 251u, 255u}) {
+        const std::string name = std::string(size - 4, 'n') + ".txt";
+        EXPECT_EQ(exportText(*document, name), "product\r\nWidget\r\n") << size;
+    }
 }
 
 } // namespace

@@ -91,6 +91,11 @@ const LoaderCase kLoaderCases[] = {
      "param = 'r'\n",
      "line 8, column 1: the variables \"a\" and \"b\" both bind the parameter \"r\""},
     {"database = ''\nquery = 'SELECT 1'\n", "line 1, column 12: \"database\" must not be empty"},
+    {"database = 'a.db'\nquery = 'SELECT 1'\n[[variables]]\nname = \"Region\\u001b[2J\"\n"
+     "value = ''\nprompt = true\nparam = 'r'\n",
+     "line 4, column 8: the variable name \"Region\\x1B[2J\" holds a control character"},
+    {"database = 'a.db'\nquery = 'SELECT 1'\n\"ti\\u0000tle\" = 'x'\n",
+     "line 3, column 1: unknown key \"ti\\x00tle\""},
 };
 
 TEST_F(ReportFileTest, NamesTheFileThePlaceAndTheFaultOfEachBadFile) {

@@ -304,6 +304,10 @@ public:
         return std::make_shared<Variables>(m_world, m_appVariables, nullptr);
     }
     void appMethod25() override { m_world.record("AppMethod25", {}); }
+    void interrupt() override {
+        if (m_world.onInterrupt)
+            m_world.onInterrupt();
+    }
     bool callableFromAnyThread() const override { return !m_world.threadBound; }
 
 private:

@@ -61,6 +61,9 @@ public:
     // Called before each call is carried out (after it is recorded); a test may block
     // or throw here.
     std::function<void(const ScriptedCall&)> beforeCall;
+    // Called when an application is asked to interrupt its running call, from any thread;
+    // not recorded as a call.
+    std::function<void()> onInterrupt;
 
     // When true, each export writes a small file at its path.
     bool writeExports = false;

@@ -1,46 +1,56 @@
 #include "reportapp/local/AtomicFile.h"
 
+#include "log/ShownText.h"
+#include "reportapp/TemporaryOutputName.h"
+
+#include <unistd.h>
+
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <random>
 #include <stdexcept>
 #include <system_error>
 
 namespace vantrel::reportapp::local {
 namespace {
 
-std::string randomSuffix() {
-    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    std::random_device device;
-    std::string suffix;
-    for (int i = 0; i < 8; ++i)
-        suffix.push_back(kLetters[device() % (sizeof kLetters - 1)]);
-    return suffix;
+std::runtime_error failure(const std::string& target, const std::string& cause) {
+    return std::runtime_error("Cannot write " + log::quotedText(target) + ": " + cause);
 }
 
-std::runtime_error failure(const std::string& target, const std::string& cause) {
-    return std::runtime_error("Cannot write \"" + target + "\": " + cause);
+// Numbers this process's temporary files; together with the process id it keeps two
+// exports running at once, in any of the process's threads, from choosing the same name.
+std::uint64_t nextTemporaryNumber() {
+    static std::atomic<std::uint64_t> next{0};
+    return next.fetch_add(1, std::memory_order_relaxed);
 }
 
 } // namespace
 
 AtomicFile::AtomicFile(std::string target) : m_target(std::move(target)) {
+    if (m_target.empty())
+        throw failure(m_target, "no output path was given");
+    if (log::holdsControl(m_target))
+        throw failure(m_target, "the path holds a control character");
     const std::filesystem::path path(m_target);
+    if (!path.is_absolute())
+        throw failure(m_target, "the path is relative, and an output needs a full path");
     if (std::filesystem::is_directory(path))
         throw failure(m_target, "it is a folder");
-    const std::string name = path.filename().string();
+    const auto process = static_cast<std::uint64_t>(getpid());
     for (int attempt = 0;; ++attempt) {
         const std::filesystem::path temporary =
-            path.parent_path() / ("." + name + "." + randomSuffix() + ".tmp");
-        // "x" creates the file only when no file of that name exists.
+            path.parent_path() / temporaryOutputName(process, nextTemporaryNumber());
+        // "x" creates the file only when no file of that name exists, such as one that an
+        // earlier process of the same id left.
         if (std::FILE* file = std::fopen(temporary.c_str(), "wbx")) {
             std::fclose(file);
             m_temporary = temporary.string();
             return;
         }
-        if (errno != EEXIST || attempt == 20)
+        if (errno != EEXIST || attempt == 100)
             throw failure(m_target, std::strerror(errno));
     }
 }

@@ -8,8 +8,9 @@ namespace vantrel::reportapp::local {
 // commit(), so a failed write leaves no partial file and keeps the file that was there.
 class AtomicFile {
 public:
-    // Creates the temporary file; throws std::runtime_error naming the target and the
-    // cause when the target's folder cannot take it.
+    // Creates the temporary file; throws std::runtime_error naming the target and the cause
+    // when the target is no full path, holds a control character, or its folder cannot
+    // take the file. Nothing is written then.
     explicit AtomicFile(std::string target);
     ~AtomicFile();
     AtomicFile(const AtomicFile&) = delete;

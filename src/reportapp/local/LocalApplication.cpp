@@ -8,9 +8,9 @@
 
 namespace vantrel::reportapp::local {
 
-LocalApplication::LocalApplication(std::string profileFolder)
+LocalApplication::LocalApplication(std::string profileFolder, ResultStoreLimits limits)
     : m_profileFolder(std::move(profileFolder)), m_running(std::make_shared<RunningQueries>()),
-      m_documents(std::make_shared<LocalDocuments>(m_running)),
+      m_documents(std::make_shared<LocalDocuments>(m_running, limits)),
       m_variables(std::make_shared<LocalVariables>("report application")) {
     m_variables->append(
         std::make_shared<LocalVariable>("USERPROFILE", m_profileFolder, false, "USERPROFILE"));

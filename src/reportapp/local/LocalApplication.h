@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reportapp/ReportApplication.h"
+#include "reportapp/ResultStoreLimits.h"
 #include "reportapp/local/LocalDocuments.h"
 #include "reportapp/local/LocalVariables.h"
 #include "reportapp/local/RunningQueries.h"
@@ -15,8 +16,9 @@ namespace vantrel::reportapp::local {
 class LocalApplication : public ReportApplication,
                          public std::enable_shared_from_this<LocalApplication> {
 public:
-    // `profileFolder` is what USERPROFILE shows and where the connection files lie.
-    explicit LocalApplication(std::string profileFolder);
+    // `profileFolder` is what USERPROFILE shows and where the connection files lie; every
+    // refresh of its documents keeps within `limits`.
+    explicit LocalApplication(std::string profileFolder, ResultStoreLimits limits = {});
 
     void setAppProperty5(bool) override {}
     std::shared_ptr<ReportApplication> applicationRef() override { return shared_from_this(); }
@@ -27,11 +29,11 @@ public:
     std::shared_ptr<VariableCollection> applicationVariables() override { return m_variables; }
     void appMethod25() override {}
 
-    // Stops every refresh running in this application's documents; safe from any thread.
-    // Each stopped refresh fails with a ReportError.
-    void interruptRefreshes() { m_running->interruptAll(); }
-    // The watchdog's way to end a hung refresh.
-    void interrupt() override { interruptRefreshes(); }
+    // Ends the work of the documents open now, as ending the desktop application's process
+    // would: every running refresh and export stops, and it and every later one of those
+    // documents fails with a ReportError. An interrupted export never puts its file in
+    // place. Documents opened afterwards work as before. Safe from any thread.
+    void interrupt() override { m_running->interruptAll(); }
 
     // The folder of the connection files under a profile folder.
     static std::string connectionFolder(const std::string& profileFolder);

@@ -7,8 +7,9 @@
 
 namespace vantrel::reportapp::local {
 
-LocalApplicationFactory::LocalApplicationFactory(std::string profileFolder)
-    : m_profileFolder(std::move(profileFolder)) {}
+LocalApplicationFactory::LocalApplicationFactory(std::string profileFolder,
+                                                 ResultStoreLimits limits)
+    : m_profileFolder(std::move(profileFolder)), m_limits(limits) {}
 
 std::shared_ptr<ReportApplication> LocalApplicationFactory::create() {
     std::string profile = m_profileFolder;
@@ -19,7 +20,7 @@ std::shared_ptr<ReportApplication> LocalApplicationFactory::create() {
                                              "profile folder is given and HOME is not set");
         profile = home;
     }
-    return std::make_shared<LocalApplication>(profile);
+    return std::make_shared<LocalApplication>(profile, m_limits);
 }
 
 } // namespace vantrel::reportapp::local

@@ -1,22 +1,25 @@
 #pragma once
 
 #include "reportapp/ReportApplication.h"
+#include "reportapp/ResultStoreLimits.h"
 
 #include <string>
 
 namespace vantrel::reportapp::local {
 
-// Creates embedded report applications over one profile folder.
+// Creates embedded report applications over one profile folder, with one set of bounds on
+// the rows of a refresh.
 class LocalApplicationFactory : public ReportApplicationFactory {
 public:
     // An empty profile folder stands for the user's home folder ($HOME).
-    explicit LocalApplicationFactory(std::string profileFolder);
+    explicit LocalApplicationFactory(std::string profileFolder, ResultStoreLimits limits = {});
 
     // Throws ReportError when no profile folder is given and $HOME is not set.
     std::shared_ptr<ReportApplication> create() override;
 
 private:
     std::string m_profileFolder;
+    ResultStoreLimits m_limits;
 };
 
 } // namespace vantrel::reportapp::local

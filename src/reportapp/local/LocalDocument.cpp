@@ -22,12 +22,35 @@ std::string mentionTarget(std::string message, const AtomicFile& file) {
     return message;
 }
 
+// The rows of a result as an export reads them: it stops at the next row once the export is
+// interrupted. One flag read per row keeps the exporters' fast paths fast.
+class StoppableRows : public ResultRows {
+public:
+    StoppableRows(const ResultRows& rows, const RunningQueries::Registration& running)
+        : m_rows(rows), m_running(running) {}
+
+    const std::vector<std::string>& columns() const override { return m_rows.columns(); }
+    std::uint64_t rowCount() const override { return m_rows.rowCount(); }
+    void forEachRow(const std::function<void(const std::vector<Cell>&)>& visit) const override {
+        m_rows.forEachRow([&](const std::vector<Cell>& cells) {
+            if (m_running.stopped())
+                throw std::runtime_error("the export was interrupted");
+            visit(cells);
+        });
+    }
+
+private:
+    const ResultRows& m_rows;
+    const RunningQueries::Registration& m_running;
+};
+
 } // namespace
 
-LocalDocument::LocalDocument(ReportFile report, std::shared_ptr<RunningQueries> running)
+LocalDocument::LocalDocument(ReportFile report, std::shared_ptr<RunningQueries> running,
+                             ResultStoreLimits limits)
     : m_report(std::move(report)),
       m_variables(std::make_shared<LocalVariables>("report \"" + m_report->name() + "\"")),
-      m_running(std::move(running)) {
+      m_running(std::move(running)), m_limits(limits), m_openedAt(m_running->interrupts()) {
     for (const auto& variable : m_report->variables())
         m_variables->append(std::make_shared<LocalVariable>(variable.name, variable.value,
                                                             variable.prompt, variable.param));
@@ -61,12 +84,16 @@ std::map<std::string, std::string> LocalDocument::parameterValues() const {
 void LocalDocument::refreshDocument() {
     const ReportFile& file = report();
     m_result.reset();
+    // Stands until the refresh has succeeded, whatever way it ends before.
+    m_refreshFailure = "it did not complete";
     try {
         ReportQuery query(file);
         query.bind(parameterValues());
-        auto result = std::make_unique<ResultTable>(query.columns());
-        RunningQueries::Registration running(*m_running, query.connection().handle());
+        auto result = std::make_unique<ResultTable>(query.columns(), m_limits);
+        RunningQueries::Registration running(*m_running, m_openedAt, query.connection().handle());
         try {
+            if (running.stopped())
+                throw std::runtime_error("the refresh was interrupted");
             result->append(query.statement(), [&] { return running.stopped(); });
         } catch (const std::runtime_error&) {
             if (running.stopped())
@@ -74,7 +101,9 @@ void LocalDocument::refreshDocument() {
             throw;
         }
         m_result = std::move(result);
+        m_refreshFailure.reset();
     } catch (const std::runtime_error& cause) {
+        m_refreshFailure = cause.what();
         throw ReportError(kErrorGeneral,
                           "Cannot refresh report \"" + file.path() + "\": " + cause.what());
     }
@@ -82,18 +111,20 @@ void LocalDocument::refreshDocument() {
 
 void LocalDocument::exportWith(DocumentExporter& exporter, const std::string& target) {
     const ReportFile& file = report();
-    std::unique_ptr<ResultTable> empty;
-    if (!m_result) {
-        // Before any refresh the export shows the query's columns and no rows.
-        try {
-            empty = std::make_unique<ResultTable>(ReportQuery(file).columns());
-        } catch (const std::runtime_error& cause) {
-            throw ReportError(kErrorGeneral, "Cannot export report \"" + file.path() + "\" to \"" +
-                                                 target + "\": " + cause.what());
-        }
-    }
-    ExportContent content{
-        file.name(), file.title().value_or(file.name()), {}, m_result ? *m_result : *empty};
+    const auto refused = [&](const std::string& cause) {
+        return ReportError(kErrorGeneral, "Cannot export report \"" + file.path() + "\" to \"" +
+                                              target + "\": " + cause);
+    };
+    // Rows of no refresh, or of none that succeeded, would replace a good older output.
+    if (!m_result)
+        throw refused(m_refreshFailure ? "its last refresh failed: " + *m_refreshFailure
+                                       : "it has not been refreshed");
+
+    RunningQueries::Registration running(*m_running, m_openedAt, nullptr);
+    if (running.stopped())
+        throw refused("the export was interrupted");
+    const StoppableRows rows(*m_result, running);
+    ExportContent content{file.name(), file.title().value_or(file.name()), {}, rows};
     for (const auto& variable : m_variables->all())
         if (variable->prompt())
             content.prompts.emplace_back(variable->name(), variable->value());
@@ -104,12 +135,16 @@ void LocalDocument::exportWith(DocumentExporter& exporter, const std::string& ta
     } catch (const std::runtime_error& cause) {
         throw ReportError(kErrorGeneral, cause.what());
     }
+    bool committed = false;
     try {
         exporter.write(content, output->temporaryPath());
-        output->commit();
+        committed = running.commitUnlessStopped([&] { output->commit(); });
     } catch (const std::exception& cause) {
-        throw ReportError(kErrorGeneral, mentionTarget(cause.what(), *output));
+        if (!running.stopped())
+            throw ReportError(kErrorGeneral, mentionTarget(cause.what(), *output));
     }
+    if (!committed)
+        throw refused("the export was interrupted");
 }
 
 void LocalDocument::exportPdf(const std::string& path) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reportapp/DocumentCollection.h"
+#include "reportapp/ResultStoreLimits.h"
 #include "reportapp/local/RunningQueries.h"
 
 #include <memory>
@@ -10,14 +11,15 @@ namespace vantrel::reportapp::local {
 // Opens report files as documents of one application.
 class LocalDocuments : public DocumentCollection {
 public:
-    explicit LocalDocuments(std::shared_ptr<RunningQueries> running)
-        : m_running(std::move(running)) {}
+    LocalDocuments(std::shared_ptr<RunningQueries> running, ResultStoreLimits limits)
+        : m_running(std::move(running)), m_limits(limits) {}
 
     // Reads and checks the report file; throws ReportError naming what is wrong.
     std::shared_ptr<ReportDocument> openDocument(const std::string& path) override;
 
 private:
     std::shared_ptr<RunningQueries> m_running;
+    ResultStoreLimits m_limits;
 };
 
 } // namespace vantrel::reportapp::local

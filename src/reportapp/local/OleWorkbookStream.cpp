@@ -5,6 +5,8 @@
 #include <gsf/gsf-output-stdio.h>
 #include <gsf/gsf-output.h>
 
+#include <cerrno>
+#include <cstring>
 #include <stdexcept>
 
 namespace vantrel::reportapp::local {
@@ -13,34 +15,27 @@ namespace {
 
 constexpr std::size_t kChunk = 1 << 16;
 
-// libgsf starts its messages with the path it worked on, which may be its own temporary
-// file beside the target; the caller names the target, so only the cause is kept.
-std::string causeOf(const GError* error, const std::string& path) {
-    if (error == nullptr) {
-        return "cannot create the file";
-    }
-    const std::string message = error->message;
-    const std::string folder = path.substr(0, path.find_last_of('/') + 1);
-    const std::size_t colon = message.find(": ", folder.size());
-    if (colon != std::string::npos && message.compare(0, folder.size(), folder) == 0) {
-        return message.substr(colon + 2);
-    }
-    return message;
-}
-
 } // namespace
 
 void OleWorkbookStream::Unref::operator()(void* object) const {
     g_object_unref(object);
 }
 
+void OleWorkbookStream::FileCloser::operator()(std::FILE* file) const {
+    std::fclose(file);
+}
+
 OleWorkbookStream::OleWorkbookStream(const std::string& path) {
-    GError* error = nullptr;
-    m_sink.reset(gsf_output_stdio_new(path.c_str(), &error));
+    // libgsf given a path would write a temporary file of its own beside it and rename
+    // that; handed an open file, it writes exactly there, and the caller places the file.
+    errno = 0;
+    m_handle.reset(std::fopen(path.c_str(), "wb"));
+    if (!m_handle) {
+        throw std::runtime_error(std::strerror(errno != 0 ? errno : EIO));
+    }
+    m_sink.reset(gsf_output_stdio_new_FILE(path.c_str(), m_handle.get(), TRUE));
     if (!m_sink) {
-        const std::string cause = causeOf(error, path);
-        g_clear_error(&error);
-        throw std::runtime_error(cause);
+        throw std::runtime_error("cannot start the file");
     }
     m_file.reset(gsf_outfile_msole_new(m_sink.get()));
     if (m_file) {
@@ -60,7 +55,7 @@ OleWorkbookStream::~OleWorkbookStream() {
     }
 }
 
-// Marking the file as failed makes libgsf drop its temporary file instead of renaming it.
+// Marking the file as failed keeps libgsf from completing the container on its way out.
 void OleWorkbookStream::abandon() {
     gsf_output_set_error(m_sink.get(), 0, "%s", "the workbook was not completed");
     m_stream.reset();
@@ -116,6 +111,10 @@ void OleWorkbookStream::close() {
         fail("cannot complete the file");
     }
     m_closed = true;
+    errno = 0;
+    if (std::fclose(m_handle.release()) != 0) {
+        throw std::runtime_error(std::strerror(errno != 0 ? errno : EIO));
+    }
 }
 
 } // namespace vantrel::reportapp::local

@@ -4,15 +4,16 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace vantrel::reportapp::local {
 
-// The "Workbook" stream of an OLE2 compound file at a path, with libgsf writing the
-// container; the file takes its place only when close succeeds, and a stream destroyed
-// unclosed is discarded.
+// The "Workbook" stream of an OLE2 compound file written to exactly the given path, with
+// libgsf writing the container; the file is complete only when close succeeds, and the
+// caller, which writes to a temporary path, discards it otherwise.
 class OleWorkbookStream {
 public:
     explicit OleWorkbookStream(const std::string& path);
@@ -27,11 +28,15 @@ private:
     struct Unref {
         void operator()(void* object) const;
     };
+    struct FileCloser {
+        void operator()(std::FILE* file) const;
+    };
     void flush();
     void abandon();
     std::string describe(const char* what) const;
     [[noreturn]] void fail(const char* what) const;
 
+    std::unique_ptr<std::FILE, FileCloser> m_handle; // declared first: libgsf writes to it
     std::unique_ptr<GsfOutput, Unref> m_sink;
     std::unique_ptr<GsfOutfile, Unref> m_file;
     std::unique_ptr<GsfOutput, Unref> m_stream;

@@ -1,15 +1,14 @@
 #include "reportapp/local/ReportFile.h"
 
+#include "log/ShownText.h"
 #include "reportapp/ReportError.h"
+#include "toml/TomlBounds.h"
+#include "toml/TomlFile.h"
 
 #include <toml++/toml.h>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <map>
-#include <memory>
 #include <set>
 
 namespace vantrel::reportapp::local {
@@ -20,6 +19,9 @@ class Problem {
 public:
     Problem(std::string what, const toml::source_region& where = {})
         : m_what(std::move(what)), m_line(where.begin.line), m_column(where.begin.column) {}
+    explicit Problem(const tomltext::TomlBoundsBreach& breach)
+        : m_what(breach.what), m_line(static_cast<toml::source_index>(breach.line)),
+          m_column(static_cast<toml::source_index>(breach.column)) {}
 
     std::string describe() const {
         if (m_line == 0)
@@ -34,23 +36,9 @@ private:
     toml::source_index m_column;
 };
 
-std::string readWhole(const std::string& path) {
-    if (std::filesystem::is_directory(path))
-        throw Problem("it is a folder");
-    struct Close {
-        void operator()(std::FILE* file) const { std::fclose(file); }
-    };
-    std::unique_ptr<std::FILE, Close> file(std::fopen(path.c_str(), "rb"));
-    if (!file)
-        throw Problem(std::strerror(errno));
-    std::string text;
-    char buffer[8192];
-    std::size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0)
-        text.append(buffer, got);
-    if (std::ferror(file.get()))
-        throw Problem(std::strerror(errno));
-    return text;
+ReportError refused(const std::string& path, const Problem& problem) {
+    return ReportError(kErrorGeneral, "Cannot open report file " + log::quotedText(path) + ": " +
+                                          problem.describe());
 }
 
 const char* typeName(toml::node_type type) {
@@ -101,7 +89,7 @@ void rejectUnknownKeys(const toml::table& table, const std::set<std::string>& kn
                        const std::string& what) {
     for (auto&& [key, node] : table) {
         if (!known.count(std::string(key.str())))
-            throw Problem("unknown " + what + " \"" + std::string(key.str()) + "\"", key.source());
+            throw Problem("unknown " + what + " " + log::quotedText(key.str()), key.source());
     }
 }
 
@@ -133,12 +121,17 @@ ReportFileVariable readVariable(const toml::table& table) {
     variable.name = required<std::string>(table, "name", "a string", where);
     if (variable.name.empty())
         throw Problem("a variable's \"name\" must not be empty", table.get("name")->source());
+    // A prompt's name reaches the log and the windows, where it must show as it is.
+    if (log::holdsControl(variable.name))
+        throw Problem("the variable name " + log::quotedText(variable.name) +
+                          " holds a control character",
+                      table.get("name")->source());
     variable.value = required<std::string>(table, "value", "a string", where);
     variable.prompt = required<bool>(table, "prompt", "a boolean (true or false)", where);
     variable.param = field<std::string>(table, "param", "a string", where).value_or(variable.name);
     if (!isIdentifier(variable.param))
-        throw Problem("the variable \"" + variable.name + "\" needs a \"param\": \"" +
-                          variable.param + "\" is no SQL parameter name",
+        throw Problem("the variable " + log::quotedText(variable.name) + " needs a \"param\": " +
+                          log::quotedText(variable.param) + " is no SQL parameter name",
                       table.source());
     return variable;
 }
@@ -146,15 +139,26 @@ ReportFileVariable readVariable(const toml::table& table) {
 } // namespace
 
 ReportFile ReportFile::load(const std::string& path) {
+    std::string text;
+    try {
+        text = tomltext::TomlFile::read(path);
+    } catch (const tomltext::TomlReadError& error) {
+        throw refused(path, Problem(error.what()));
+    }
+    return fromText(path, text);
+}
+
+ReportFile ReportFile::fromText(const std::string& path, std::string_view text) {
     ReportFile report;
     report.m_path = path;
     try {
-        const std::string text = readWhole(path);
+        if (const auto breach = tomltext::TomlBounds::check(text))
+            throw Problem(*breach);
         toml::table root;
         try {
             root = toml::parse(text, path);
         } catch (const toml::parse_error& error) {
-            throw Problem(parserMessage(error.description()), error.source());
+            throw Problem(log::shownText(parserMessage(error.description())), error.source());
         }
         rejectUnknownKeys(root, {"name", "database", "query", "title", "variables"}, "key");
 
@@ -186,19 +190,19 @@ ReportFile ReportFile::load(const std::string& path) {
                                   entry.source());
                 ReportFileVariable variable = readVariable(*table);
                 if (!names.insert(variable.name).second)
-                    throw Problem("the variable \"" + variable.name + "\" is defined twice",
+                    throw Problem("the variable " + log::quotedText(variable.name) +
+                                      " is defined twice",
                                   table->get("name")->source());
                 if (auto bound = params.emplace(variable.param, variable.name); !bound.second)
-                    throw Problem("the variables \"" + bound.first->second + "\" and \"" +
-                                      variable.name + "\" both bind the parameter \"" +
-                                      variable.param + "\"",
+                    throw Problem("the variables " + log::quotedText(bound.first->second) +
+                                      " and " + log::quotedText(variable.name) +
+                                      " both bind the parameter " + log::quotedText(variable.param),
                                   table->source());
                 report.m_variables.push_back(std::move(variable));
             }
         }
     } catch (const Problem& problem) {
-        throw ReportError(kErrorGeneral,
-                          "Cannot open report file \"" + path + "\": " + problem.describe());
+        throw refused(path, problem);
     }
     return report;
 }

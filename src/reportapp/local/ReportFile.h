@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vantrel::reportapp::local {
@@ -21,6 +22,8 @@ public:
     // Reads and checks the file; throws ReportError naming the file, the line and column
     // where known, and what is wrong.
     static ReportFile load(const std::string& path);
+    // Reads and checks a report file's text as if it were the file at `path`.
+    static ReportFile fromText(const std::string& path, std::string_view text);
 
     const std::string& path() const { return m_path; }
     const std::string& name() const { return m_name; }

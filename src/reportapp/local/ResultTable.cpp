@@ -1,7 +1,11 @@
 #include "reportapp/local/ResultTable.h"
 
+#include "reportapp/ByteSize.h"
+#include "reportapp/local/SqliteTemporaryFolder.h"
+
 #include <charconv>
 #include <cstring>
+#include <filesystem>
 #include <stdexcept>
 
 namespace vantrel::reportapp::local {
@@ -10,6 +14,18 @@ namespace {
 // Rows are packed into chunks of about this many bytes, one stored row per chunk, because
 // SQLite's cost per inserted and per selected row would otherwise outweigh everything else.
 constexpr std::size_t kChunkSize = 256 * 1024;
+
+// Free space is looked at after each this many stored bytes, not per row, to keep the copy
+// fast; a result smaller than this is never held back by it.
+constexpr std::uint64_t kSpaceCheckInterval = 4 * 1024 * 1024;
+
+std::optional<std::uint64_t> fileSystemFreeSpace(const std::string& folder) {
+    std::error_code error;
+    const auto space = std::filesystem::space(folder, error);
+    if (error)
+        return std::nullopt;
+    return space.available;
+}
 
 // The tag byte that starts each packed value.
 enum Tag : unsigned char { kNull, kInteger, kReal, kText, kBlob };
@@ -158,7 +174,42 @@ void unpackValue(ChunkReader& in, Cell& cell) {
 
 } // namespace
 
-ResultTable::ResultTable(std::vector<std::string> columns) : m_columns(std::move(columns)) {}
+ResultTable::ResultTable(std::vector<std::string> columns, ResultStoreLimits limits,
+                         FreeSpaceReader freeSpace)
+    : m_columns(std::move(columns)), m_limits(limits),
+      m_freeSpace(freeSpace ? std::move(freeSpace) : fileSystemFreeSpace),
+      m_nextSpaceCheck(kSpaceCheckInterval) {}
+
+void ResultTable::admit(std::size_t bytes) {
+    // The stored bytes never pass the bound, so the difference cannot wrap.
+    if (bytes > m_limits.maxResultSize - m_storedBytes)
+        throw std::runtime_error("its rows take more than " + byteSizeText(m_limits.maxResultSize) +
+                                 ", the most a refresh may keep; raise the bound with "
+                                 "--max-result-size or the job-file key \"max-result-size\"");
+    m_storedBytes += bytes;
+    if (m_storedBytes >= m_nextSpaceCheck) {
+        requireTemporarySpace();
+        m_nextSpaceCheck = m_storedBytes + kSpaceCheckInterval;
+    }
+}
+
+void ResultTable::requireTemporarySpace() {
+    if (m_temporaryFolder.empty())
+        m_temporaryFolder = sqliteTemporaryFolder();
+    const auto available = m_freeSpace(m_temporaryFolder);
+    // Where the space cannot be read, SQLite's own write errors are what stops a full disk.
+    if (!available || *available >= m_limits.minTempFree)
+        return;
+    constexpr std::uint64_t kMiB = 1024 * 1024;
+    const std::uint64_t shown = *available >= kMiB ? *available / kMiB * kMiB : *available;
+    throw std::runtime_error("the temporary folder \"" + m_temporaryFolder + "\" has only " +
+                             byteSizeText(shown) + " free, and a refresh must leave " +
+                             byteSizeText(m_limits.minTempFree) +
+                             " free there; free some space, move the temporary folder (" +
+                             sqliteTemporaryFolderSettings() +
+                             "), or lower the bound with --min-temp-free or the job-file key "
+                             "\"min-temp-free\"");
+}
 
 void ResultTable::openStore() {
     // An empty file name gives a private temporary database that SQLite deletes on close.
@@ -177,6 +228,7 @@ void ResultTable::append(SqliteStatement& query, const std::function<bool()>& st
     std::string chunk;
     chunk.reserve(kChunkSize + kChunkSize / 4);
     const auto store = [&] {
+        admit(chunk.size());
         if (sqlite3_bind_blob64(insert.handle(), 1, chunk.data(), chunk.size(), SQLITE_STATIC) !=
             SQLITE_OK)
             throw std::runtime_error(m_store->lastError());

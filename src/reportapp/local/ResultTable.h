@@ -1,5 +1,6 @@
 #pragma once
 
+#include "reportapp/ResultStoreLimits.h"
 #include "reportapp/local/ResultRows.h"
 #include "reportapp/local/SqliteConnection.h"
 #include "reportapp/local/SqliteStatement.h"
@@ -7,6 +8,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace vantrel::reportapp::local {
 
@@ -15,11 +18,18 @@ namespace vantrel::reportapp::local {
 // Rows are packed many to a stored row, which makes storing and reading them cheap.
 class ResultTable : public ResultRows {
 public:
-    explicit ResultTable(std::vector<std::string> columns);
+    // Answers the bytes free to this user in a folder, or nothing when it cannot tell.
+    using FreeSpaceReader = std::function<std::optional<std::uint64_t>(const std::string& folder)>;
+
+    // An empty reader asks the file system.
+    explicit ResultTable(std::vector<std::string> columns, ResultStoreLimits limits = {},
+                         FreeSpaceReader freeSpace = {});
 
     // Copies every row the statement yields; stopRequested is asked after each row and
     // ends the copy with std::runtime_error when it answers true. SQLite failures throw
-    // std::runtime_error with SQLite's message.
+    // std::runtime_error with SQLite's message, and so does meeting a bound of the limits:
+    // more stored bytes than allowed, or too little space left in SQLite's temporary folder
+    // (looked at every few MB stored, so a small result never fails on a nearly full disk).
     void append(SqliteStatement& query, const std::function<bool()>& stopRequested);
 
     const std::vector<std::string>& columns() const override { return m_columns; }
@@ -28,10 +38,18 @@ public:
 
 private:
     void openStore();
+    // Counts a chunk about to be stored against the limits; throws when it meets one.
+    void admit(std::size_t bytes);
+    void requireTemporarySpace();
 
     std::vector<std::string> m_columns;
     std::optional<SqliteConnection> m_store; // opened by the first append
     std::uint64_t m_rows = 0;
+    ResultStoreLimits m_limits;
+    FreeSpaceReader m_freeSpace;
+    std::string m_temporaryFolder; // where the store spills; found at the first look
+    std::uint64_t m_storedBytes = 0;
+    std::uint64_t m_nextSpaceCheck; // stored bytes at which free space is looked at next
 };
 
 } // namespace vantrel::reportapp::local

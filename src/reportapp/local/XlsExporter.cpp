@@ -147,7 +147,6 @@ void writeWorkbook(const ExportContent& content, const std::string& path) {
         throw std::runtime_error("the rows have " + std::to_string(columns.size()) +
                                  " columns and a sheet holds " + std::to_string(kColumnsPerSheet));
     }
-    OleWorkbookStream stream(path);
     XlsStringTable strings;
     XlsSheetCells cells(strings, columns);
     content.rows.forEachRow([&cells](const std::vector<Cell>& row) { cells.addRow(row); });
@@ -181,6 +180,8 @@ void writeWorkbook(const ExportContent& content, const std::string& path) {
         offset += heads[sheet].size() + parts[sheet].cellBytes + eof.size();
     }
 
+    // The file is opened only now, so a failure of the rows leaves the path untouched.
+    OleWorkbookStream stream(path);
     const SpillFile::Sink sink = [&stream](const std::uint8_t* data, std::size_t size) {
         stream.write(data, size);
     };

@@ -1,0 +1,129 @@
+#include "reportapp/local/ResultTable.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace vantrel::reportapp::local {
+namespace {
+
+using ::testing::HasSubstr;
+
+constexpr std::uint64_t kMiB = 1024 * 1024;
+constexpr std::uint64_t kGiB = 1024 * kMiB;
+
+// Far more rows than any bound below lets through, so a bound that fails to hold fails the
+// test instead of hanging it.
+constexpr std::int64_t kMany = 2'000'000;
+
+// `rows` rows of about 100 bytes each.
+std::string rowsQuery(std::int64_t rows) {
+    return "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+           std::to_string(rows) + ") SELECT i AS id, printf('%090d', i) AS padding FROM n";
+}
+
+// What copying a query's rows into a table gave: the failure's message ("" when none) and
+// the rows copied.
+struct Copy {
+    std::string failure;
+    std::uint64_t rows = 0;
+};
+
+Copy copyRows(const std::string& sql, ResultStoreLimits limits,
+              ResultTable::FreeSpaceReader freeSpace) {
+    SqliteConnection db(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    SqliteStatement query(db, sql);
+    ResultTable table({"id", "padding"}, limits, std::move(freeSpace));
+    Copy copy;
+    try {
+        table.append(query, {});
+    } catch (const std::runtime_error& error) {
+        copy.failure = error.what();
+    }
+    copy.rows = table.rowCount();
+    return copy;
+}
+
+struct BoundCase {
+    const char* name;
+    std::int64_t rows;
+    ResultStoreLimits limits;
+    std::optional<std::uint64_t> free; // nothing: the free space cannot be read
+    const char* failure;               // "" when every row is kept
+};
+
+const BoundCase kBoundCases[] = {
+    {"within both bounds", 100'000, {16 * kGiB, 1 * kGiB}, 100 * kGiB, ""},
+    {"too many bytes",
+     kMany,
+     {1 * kMiB, 1 * kGiB},
+     100 * kGiB,
+     "its rows take more than 1 MiB, the most a refresh may keep; raise the bound with "
+     "--max-result-size or the job-file key \"max-result-size\""},
+    {"an odd bound reads back as given",
+     kMany,
+     {1536 * 1024, 1 * kGiB},
+     100 * kGiB,
+     "more than 1536 KiB"},
+    {"a nearly full disk",
+     kMany,
+     {16 * kGiB, 1 * kGiB},
+     812 * kMiB + 5,
+     "has only 812 MiB free, and a refresh must leave 1 GiB free there"},
+    {"a small result never waits on the disk", 1000, {16 * kGiB, 1 * kGiB}, 0, ""},
+    {"unreadable free space leaves it to SQLite", 100'000, {16 * kGiB, 1 * kGiB}, std::nullopt, ""},
+};
+
+TEST(ResultTable, ARefreshFailsAtTheBoundItMeetsSayingWhichAndHowToChangeIt) {
+    for (const BoundCase& c : kBoundCases) {
+        const Copy copy =
+            copyRows(rowsQuery(c.rows), c.limits, [&c](const std::string&) { return c.free; });
+        if (*c.failure == '\0') {
+            EXPECT_EQ(copy.failure, "") << c.name;
+            EXPECT_EQ(copy.rows, static_cast<std::uint64_t>(c.rows)) << c.name;
+        } else {
+            EXPECT_THAT(copy.failure, HasSubstr(c.failure)) << c.name;
+        }
+    }
+}
+
+TEST(ResultTable, TheFreeSpaceBoundNamesTheFolderAndTheWayOut) {
+    std::string asked;
+    const Copy copy =
+        copyRows(rowsQuery(kMany), {16 * kGiB, 2 * kGiB}, [&](const std::string& folder) {
+            asked = folder;
+            return std::optional<std::uint64_t>(kGiB);
+        });
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(copy.failure, "the temporary folder \"" + asked +
+                                "\" has only 1 GiB free, and a refresh must leave 2 GiB free "
+                                "there; free some space, move the temporary folder (SQLITE_TMPDIR "
+                                "or TMPDIR), or lower the bound with --min-temp-free or the "
+                                "job-file key \"min-temp-free\"");
+}
+
+// The disk fills while the rows are stored: the refresh stops at the next look, and the
+// looks come every few MB, not every row.
+TEST(ResultTable, FreeSpaceIsLookedAtEveryFewMegabytesWhileRowsAreStored) {
+    int looks = 0;
+    const Copy filling = copyRows(rowsQuery(kMany), {16 * kGiB, 1 * kGiB}, [&](const std::string&) {
+        return std::optional<std::uint64_t>(++looks < 3 ? 50 * kGiB : 10 * kMiB);
+    });
+    EXPECT_THAT(filling.failure, HasSubstr("has only 10 MiB free"));
+    EXPECT_EQ(looks, 3);
+    EXPECT_GT(filling.rows, 50'000u); // at least 4 MiB of rows between two looks
+
+    looks = 0;
+    const Copy kept = copyRows(rowsQuery(200'000), {16 * kGiB, 1 * kGiB}, [&](const std::string&) {
+        ++looks;
+        return std::optional<std::uint64_t>(50 * kGiB);
+    });
+    EXPECT_EQ(kept.failure, "");
+    EXPECT_EQ(kept.rows, 200'000u);
+    EXPECT_GE(looks, 1);
+    EXPECT_LE(looks, 10);
+}
+
+} // namespace
+} // namespace vantrel::reportapp::local
