@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 namespace vantrel::desktest {
@@ -38,23 +39,6 @@ std::string MapSettings::value(const std::string& key) {
     return found == values.end() ? std::string() : found->second;
 }
 
-std::vector<std::string> FakeConnectionFolder::listFiles(const std::string& folder) {
-    std::vector<std::string> result;
-    for (const auto& [path, lines] : files)
-        if (path.rfind(folder, 0) == 0)
-            result.push_back(path);
-    return result;
-}
-
-OpenGate::OpenGate(support::ScriptedWorld& world) {
-    world.beforeCall = [this](const support::ScriptedCall& call) {
-        if (call.operation != "OpenDocument" || m_held.exchange(true))
-            return;
-        m_reached = true;
-        (void)m_release.try_acquire_for(std::chrono::seconds(30));
-    };
-}
-
 DeskWorld::DeskWorld() {
     driveA = addFolder(root.str() + env::pathSeparator() + "driveA");
     driveB = addFolder(root.str() + env::pathSeparator() + "driveB");
@@ -84,6 +68,17 @@ std::string DeskWorld::addReport(const std::string& folder, const std::string& f
 std::string DeskWorld::addFolder(const std::string& path) {
     std::filesystem::create_directories(cli::TempFolder::fromUtf8(path));
     return desk::FolderList::cleanPath(path);
+}
+
+std::string DeskWorld::readText(const std::string& path) {
+    std::ifstream in(cli::TempFolder::fromUtf8(path), std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void DeskWorld::writeText(const std::string& path, const std::string& text) {
+    std::ofstream(cli::TempFolder::fromUtf8(path), std::ios::binary) << text;
 }
 
 desk::MainServices DeskWorld::services(const std::string& startFolder) {

@@ -8,8 +8,10 @@
 #include "desk/SettingsStore.h"
 #include "env/ConnectionFolder.h"
 #include "log/MessageSink.h"
+#include "support/FakeConnectionFolder.h"
 #include "support/FakeProcessTable.h"
 #include "support/FixedClock.h"
+#include "support/OpenGate.h"
 #include "support/ScriptedWorld.h"
 
 #include <atomic>
@@ -56,30 +58,8 @@ public:
     int syncs = 0;
 };
 
-// Connection files in memory: full path to lines.
-class FakeConnectionFolder : public env::ConnectionFolder {
-public:
-    std::vector<std::string> listFiles(const std::string& folder) override;
-    std::vector<std::string> readLines(const std::string& path) override { return files.at(path); }
-
-    std::map<std::string, std::vector<std::string>> files;
-};
-
-// Holds the worker at the first opening of a report until the test opens the gate; the
-// worker goes on by itself after 30 s, so a failed check cannot leave the end of a test
-// waiting for it forever.
-class OpenGate {
-public:
-    explicit OpenGate(support::ScriptedWorld& world);
-
-    bool reached() const { return m_reached; }
-    void open() { m_release.release(); }
-
-private:
-    std::atomic<bool> m_held = false;
-    std::atomic<bool> m_reached = false;
-    std::binary_semaphore m_release{0};
-};
+using support::FakeConnectionFolder;
+using support::OpenGate;
 
 // Everything a window test needs: two folders standing in for drives, report files on them
 // known to a scripted report application, and doubles for every other service.
@@ -92,6 +72,9 @@ public:
                           support::ScriptedDocument document = {});
     // Creates a folder (and those above it); its path as the window shows it.
     std::string addFolder(const std::string& path);
+    // A file's whole text, and a file made to hold one.
+    static std::string readText(const std::string& path);
+    static void writeText(const std::string& path, const std::string& text);
     // Folder, separator and name.
     static std::string join(const std::string& folder, const std::string& name);
 

@@ -8,8 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 using namespace vantrel;
 using namespace vantrel::desktest;
@@ -55,17 +53,6 @@ std::vector<std::string> settingsOf(Desk& desk) {
     return lines;
 }
 
-void writeFile(const std::string& path, const std::string& content) {
-    std::ofstream(cli::TempFolder::fromUtf8(path), std::ios::binary) << content;
-}
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(cli::TempFolder::fromUtf8(path), std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // A window whose every control differs from its defaults.
 void setEverything(Desk& desk, const std::string& drive, const std::string& target) {
     desk.logic.promptTable().preset("Enter region:", "North");
@@ -105,7 +92,7 @@ TEST(MainFormJobs, ASavedJobOpensIntoAFreshWindowWithEverySetting) {
 
     first.view.jobToSave = DeskWorld::join(world.root.str(), "nightly.toml");
     first.click(Control::SaveJob);
-    const std::string saved = readFile(first.view.jobToSave);
+    const std::string saved = DeskWorld::readText(first.view.jobToSave);
     EXPECT_THAT(saved, ::testing::Not(HasSubstr("s3cret")));
     EXPECT_THAT(saved, ::testing::Not(HasSubstr("password")));
     // The saved job is the one the window would start, engine and profile included.
@@ -136,8 +123,9 @@ TEST(MainFormJobs, OpeningAJobSetsEveryControlAndDefaultsWhatItLacks) {
     setEverything(desk, world.driveB, target);
 
     const std::string partial = DeskWorld::join(world.root.str(), "partial.toml");
-    writeFile(partial, "source = '" + world.driveB + "'\nformat = \"txt\"\nretries = 1\n" +
-                           "engine = \"local\"\npassword-file = \"/etc/vantrel/pw\"\n");
+    DeskWorld::writeText(partial, "source = '" + world.driveB +
+                                      "'\nformat = \"txt\"\nretries = 1\n" +
+                                      "engine = \"local\"\npassword-file = \"/etc/vantrel/pw\"\n");
     desk.view.jobToOpen = partial;
     desk.click(Control::OpenJob);
     ASSERT_THAT(world.messages.shown, IsEmpty());
@@ -169,7 +157,7 @@ TEST(MainFormJobs, OpeningAJobSetsEveryControlAndDefaultsWhatItLacks) {
     EXPECT_EQ(job.passwordFile, "/etc/vantrel/pw");
 
     // report = [] selects none.
-    writeFile(partial, "source = '" + world.driveB + "'\nreport = []\n");
+    DeskWorld::writeText(partial, "source = '" + world.driveB + "'\nreport = []\n");
     desk.click(Control::OpenJob);
     EXPECT_THAT(desk.view.selectedEntries(Control::SrcFiles), IsEmpty());
 }
@@ -198,7 +186,8 @@ TEST(MainFormJobs, AJobTheWindowCannotTakeShowsWhyAndChangesNothing) {
         const std::vector<std::string> before = settingsOf(desk);
         desk.view.jobToOpen = DeskWorld::join(world.root.str(), "job.toml");
         if (c.content)
-            writeFile(desk.view.jobToOpen, "source = '" + world.driveA + "'\n" + c.content);
+            DeskWorld::writeText(desk.view.jobToOpen,
+                                 "source = '" + world.driveA + "'\n" + c.content);
 
         desk.click(Control::OpenJob);
         ASSERT_EQ(world.messages.shown.size(), 1u);

@@ -8,21 +8,12 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 
 using namespace vantrel;
 using namespace vantrel::desktest;
 using desk::Control;
 
 namespace {
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(cli::TempFolder::fromUtf8(path), std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 Control controlNamed(const std::string& name) {
     for (int i = 0; i <= static_cast<int>(Control::Retries); ++i)
@@ -38,7 +29,7 @@ public:
 
     void openJob(const std::string& text) override {
         m_desk.view.jobToOpen = DeskWorld::join(m_world.root.str(), "carried.toml");
-        std::ofstream(cli::TempFolder::fromUtf8(m_desk.view.jobToOpen), std::ios::binary) << text;
+        DeskWorld::writeText(m_desk.view.jobToOpen, text);
         m_desk.click(Control::OpenJob);
     }
     void openSource(const std::string& folder) override { open(Control::SrcFolder, folder); }
@@ -130,7 +121,7 @@ TEST(WindowJobForms, TheWindowStatesEachJobOfTheTable) {
         desk.click(Control::SaveJob);
         const std::string fromOptions = DeskWorld::join(world.root.str(), "options.toml");
         jobfile::JobFile::write(fromOptions, expected);
-        EXPECT_EQ(readFile(desk.view.jobToSave), readFile(fromOptions));
+        EXPECT_EQ(DeskWorld::readText(desk.view.jobToSave), DeskWorld::readText(fromOptions));
         EXPECT_EQ(jobfile::JobFile::read(desk.view.jobToSave), expected);
     }
 }

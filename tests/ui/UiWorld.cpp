@@ -26,15 +26,6 @@ UiWorld::UiWorld() {
     promptReader = std::make_unique<desk::PromptReaderStore>(*settingsFile, credentials);
 }
 
-OpenGate::OpenGate(support::ScriptedWorld& world) {
-    world.beforeCall = [this](const support::ScriptedCall& call) {
-        if (call.operation != "OpenDocument" || m_held.exchange(true))
-            return;
-        m_reached = true;
-        (void)m_release.try_acquire_for(std::chrono::seconds(30));
-    };
-}
-
 QString UiWorld::addReport(const QString& folder, const QString& fileName,
                            support::ScriptedDocument document) {
     const QString path = QDir(folder).filePath(fileName);

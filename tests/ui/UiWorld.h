@@ -3,8 +3,10 @@
 #include "desk/CredentialStore.h"
 #include "desk/PromptReaderStore.h"
 #include "log/MessageSink.h"
+#include "support/FakeConnectionFolder.h"
 #include "support/FakeProcessTable.h"
 #include "support/FixedClock.h"
+#include "support/OpenGate.h"
 #include "support/ScriptedWorld.h"
 #include "ui/JobFileChooser.h"
 #include "ui/MainForm.h"
@@ -49,36 +51,8 @@ public:
     QString toSave;
 };
 
-// Connection files in memory: full path to lines.
-class FakeConnectionFolder : public env::ConnectionFolder {
-public:
-    std::vector<std::string> listFiles(const std::string& folder) override {
-        std::vector<std::string> result;
-        for (const auto& [path, lines] : files)
-            if (path.rfind(folder, 0) == 0)
-                result.push_back(path);
-        return result;
-    }
-    std::vector<std::string> readLines(const std::string& path) override { return files.at(path); }
-
-    std::map<std::string, std::vector<std::string>> files;
-};
-
-// Holds the worker at the first opening of a report until the test opens the gate; the
-// worker goes on by itself after 30 s, so a failed check cannot leave a window's end
-// waiting for it forever.
-class OpenGate {
-public:
-    explicit OpenGate(support::ScriptedWorld& world);
-
-    bool reached() const { return m_reached; }
-    void open() { m_release.release(); }
-
-private:
-    std::atomic<bool> m_held = false;
-    std::atomic<bool> m_reached = false;
-    std::binary_semaphore m_release{0};
-};
+using support::FakeConnectionFolder;
+using support::OpenGate;
 
 // Everything a window test needs: two folders standing in for drives, report files on them
 // known to a scripted report application, and doubles for every other service.
