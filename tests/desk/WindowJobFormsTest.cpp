@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-
 using namespace vantrel;
 using namespace vantrel::desktest;
 using desk::Control;
@@ -32,8 +31,12 @@ public:
         DeskWorld::writeText(m_desk.view.jobToOpen, text);
         m_desk.click(Control::OpenJob);
     }
-    void openSource(const std::string& folder) override { open(Control::SrcFolder, folder); }
-    void openTarget(const std::string& folder) override { open(Control::TargetFolder, folder); }
+    void openSource(const std::string& folder) override {
+        open(Control::SrcDrive, Control::SrcFolder, folder);
+    }
+    void openTarget(const std::string& folder) override {
+        open(Control::TargetDrive, Control::TargetFolder, folder);
+    }
     void selectReports(const std::vector<std::string>& names) override {
         m_desk.selectReports(names);
     }
@@ -57,11 +60,15 @@ public:
     }
 
 private:
-    // Walks the folder list to the folder as a user double-clicks rows: up to the root, then
-    // down through the subfolders on its way.
-    void open(Control folders, const std::string& folder) {
+    // Goes to the folder as a user does: the drive that holds it when the list shows
+    // another, then double-clicks up to the root and down through the subfolders.
+    void open(Control drives, Control folders, const std::string& folder) {
         const std::string wanted = desk::FolderList::cleanPath(folder);
         const FakeControl& list = m_desk.view.at(folders);
+        if (wanted.rfind(list.rows.front().path, 0) != 0)
+            for (const std::string& drive : m_desk.view.at(drives).entries)
+                if (wanted.rfind(drive, 0) == 0)
+                    m_desk.choose(drives, drive);
         for (int step = 0; step < 64 && list.rows.at(list.openRow).path != wanted; ++step) {
             const auto below =
                 std::find_if(list.rows.begin(), list.rows.end(), [&](const auto& row) {
