@@ -36,15 +36,14 @@ JobPlan planJob(const JobSpec& spec) {
 void checkJob(const JobSpec& spec) {
     const std::string source = env::folderOrCurrent(spec.source);
     std::error_code error;
-    if (!std::filesystem::is_directory(std::filesystem::path(std::u8string(source.begin(),
-                                                                           source.end())),
-                                       error))
+    if (!std::filesystem::is_directory(
+            std::filesystem::path(std::u8string(source.begin(), source.end())), error))
         throw JobSpecError("The source folder \"" + source + "\" does not exist");
     const std::vector<std::string> names = listFolder(source);
     for (const std::string& wanted : spec.reports.value_or(std::vector<std::string>{}))
         if (std::find(names.begin(), names.end(), wanted) == names.end())
-            throw JobSpecError("\"" + wanted + "\" is no report of the source folder \"" +
-                               source + "\"");
+            throw JobSpecError("\"" + wanted + "\" is no report of the source folder \"" + source +
+                               "\"");
     prompts::Prompts table;
     fillPromptTable(table, spec.presets);
 }

@@ -60,12 +60,11 @@ TEST_F(StaleOutputsTest, RemovesOnlyTheTemporaryFilesOfEndedProcesses) {
         ".vantrel-4242-1x.tmp",
         ".vantrel-99999999999999999999-0.tmp",
     };
-    // Only a folder that tells letter case apart holds this name beside the one removed.
-    file(".Vantrel-4242-0.tmp");
-    if (fs::exists(folder / ".vantrel-4242-0.tmp"))
-        fs::remove(folder / ".Vantrel-4242-0.tmp");
-    else
+    // Where the file system ignores case, as on Windows, this name is the removable file's.
+    file("case-probe");
+    if (!fs::exists(folder / "CASE-PROBE"))
         kept.push_back(".Vantrel-4242-0.tmp");
+    fs::remove(folder / "case-probe");
     for (const std::string& name : kept)
         file(name);
     file(".vantrel-4242-0.tmp");
