@@ -7,6 +7,7 @@
 #include "reportapp/local/ResultRows.h"
 #include "reportapp/local/ResultTable.h"
 #include "reportapp/local/RunningQueries.h"
+#include "reportapp/local/SqliteConnectionPool.h"
 
 #include <cstdint>
 #include <map>
@@ -20,7 +21,7 @@ namespace vantrel::reportapp::local {
 class LocalDocument : public ReportDocument {
 public:
     LocalDocument(ReportFile report, std::shared_ptr<RunningQueries> running,
-                  ResultStoreLimits limits);
+                  std::shared_ptr<SqliteConnectionPool> connections, ResultStoreLimits limits);
 
     std::string documentName() override;
     // Releases the rows and the variables; the document can do nothing afterwards.
@@ -48,6 +49,7 @@ private:
     std::optional<ReportFile> m_report; // empty once closed
     std::shared_ptr<LocalVariables> m_variables;
     std::shared_ptr<RunningQueries> m_running;
+    std::shared_ptr<SqliteConnectionPool> m_connections;
     ResultStoreLimits m_limits;
     std::uint64_t m_openedAt; // the application's interrupts before the document opened
     std::unique_ptr<ResultTable> m_result;       // none unless the last refresh succeeded
