@@ -139,7 +139,7 @@ void LocalDocument::exportWith(DocumentExporter& exporter, const std::string& ta
     }
     bool committed = false;
     try {
-        exporter.write(content, output->temporaryPath());
+        exporter.writeOpened(content, output->takeFile(), output->temporaryPath());
         committed = running.commitUnlessStopped([&] { output->commit(); });
     } catch (const std::exception& cause) {
         if (!running.stopped())
