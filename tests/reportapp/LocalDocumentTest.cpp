@@ -391,6 +391,18 @@ TEST_F(LocalDocumentTest, ALaterRefreshSeesTheDatabaseAsItIsNow) {
     }
 }
 
+// A query that changes how its connection locks the file leaves nothing behind for the
+// refreshes after it: another process can still write the database.
+TEST_F(LocalDocumentTest, AQueryThatChangesItsConnectionsLockingLeavesTheDatabaseWritable) {
+    salesDatabase();
+    report("Lock.rep", "PRAGMA locking_mode = EXCLUSIVE");
+    auto app = application();
+    auto document = app->applicationDocuments()->openDocument(at("Lock.rep"));
+    document->refreshDocument();
+    EXPECT_EQ(exportText(*document, "Lock.txt"), "locking_mode\r\nexclusive\r\n");
+    EXPECT_NO_THROW(database("sales.db", "UPDATE sales SET units = units + 1"));
+}
+
 // A job may refresh on more than one thread at once, as when it gave up waiting on an
 // export: each refresh has a connection of its own.
 TEST_F(LocalDocumentTest, RefreshesOfOneApplicationMayRunOnSeveralThreadsAtOnce) {

@@ -4,6 +4,31 @@
 #include <stdexcept>
 
 namespace vantrel::reportapp::local {
+namespace {
+
+// Notes whether the statements prepared while it stands hold a PRAGMA, which may change
+// the connection's settings (such as its locking) for the refreshes after this one.
+class PragmaWatch {
+public:
+    explicit PragmaWatch(sqlite3* db) : m_db(db) { sqlite3_set_authorizer(db, note, &m_seen); }
+    ~PragmaWatch() { sqlite3_set_authorizer(m_db, nullptr, nullptr); }
+    PragmaWatch(const PragmaWatch&) = delete;
+    PragmaWatch& operator=(const PragmaWatch&) = delete;
+
+    bool seen() const { return m_seen; }
+
+private:
+    static int note(void* seen, int action, const char*, const char*, const char*, const char*) {
+        if (action == SQLITE_PRAGMA)
+            *static_cast<bool*>(seen) = true;
+        return SQLITE_OK;
+    }
+
+    sqlite3* m_db;
+    bool m_seen = false;
+};
+
+} // namespace
 
 ReportQuery::ReportQuery(const ReportFile& report, SqliteConnectionPool& connections) {
     const std::string& database = report.database();
@@ -25,7 +50,12 @@ ReportQuery::ReportQuery(const ReportFile& report, SqliteConnectionPool& connect
     db.execute("BEGIN; SELECT 1 FROM sqlite_schema LIMIT 1");
 
     std::string tail;
-    m_statement.emplace(db, report.query(), &tail);
+    {
+        PragmaWatch pragma(db.handle());
+        m_statement.emplace(db, report.query(), &tail);
+        if (pragma.seen())
+            m_lease->discard();
+    }
     if (m_statement->empty())
         throw std::runtime_error("the query is empty");
     // Only comments and blanks may follow the one statement.

@@ -78,7 +78,7 @@ SqliteConnectionPool::Lease SqliteConnectionPool::lease(const std::string& path)
 
 void SqliteConnectionPool::giveBack(Lease& lease) {
     std::unique_ptr<SqliteConnection> connection = std::move(lease.m_connection);
-    if (!lease.m_stamp || !atRest(*connection))
+    if (lease.m_discard || !lease.m_stamp || !atRest(*connection))
         return;
     int cache = 0;
     int highest = 0;

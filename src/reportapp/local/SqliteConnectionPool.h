@@ -34,6 +34,9 @@ public:
         ~Lease();
 
         SqliteConnection& connection() { return *m_connection; }
+        // Closes the connection when the lease ends instead of keeping it, as for one whose
+        // settings its user changed.
+        void discard() { m_discard = true; }
 
     private:
         friend class SqliteConnectionPool;
@@ -45,6 +48,7 @@ public:
         std::optional<FileStamp> m_stamp; // none when the file could not be looked at
         std::unique_ptr<SqliteConnection> m_connection;
         std::uint64_t m_generation;
+        bool m_discard = false;
     };
 
     // A connection to the database at path, opened read-only unless one is kept for it;
