@@ -343,18 +343,21 @@ struct DatabaseChange {
     const char* sql; // run on the database by another connection; none: the file changes
     bool replaced;   // the file is replaced by another one (else overwritten in place)
     bool keepTime;   // the file's time stays as it was, as coarse file times can show it
+    bool writeAhead; // the database is in write-ahead mode, so writes leave the file alone
     const char* after;
 };
+const char* const kUpdate = "UPDATE t SET v = 'new'";
+const char* const kAddColumn = "ALTER TABLE t ADD COLUMN w DEFAULT 'w'";
 const DatabaseChange kDatabaseChanges[] = {
-    {"a row written by another connection", "UPDATE t SET v = 'new'", false, false, "v\r\nnew\r\n"},
-    {"a row written, the file's time unchanged", "UPDATE t SET v = 'new'", false, true,
-     "v\r\nnew\r\n"},
-    {"a column added", "ALTER TABLE t ADD COLUMN w DEFAULT 'w'", false, false,
+    {"a row written by another connection", kUpdate, false, false, false, "v\r\nnew\r\n"},
+    {"a row written, the file's time unchanged", kUpdate, false, true, false, "v\r\nnew\r\n"},
+    {"a row written in write-ahead mode", kUpdate, false, false, true, "v\r\nnew\r\n"},
+    {"a column added", kAddColumn, false, false, false, "v\tw\r\nold\tw\r\n"},
+    {"a column added, the file's time unchanged", kAddColumn, false, true, false,
      "v\tw\r\nold\tw\r\n"},
-    {"a column added, the file's time unchanged", "ALTER TABLE t ADD COLUMN w DEFAULT 'w'", false,
-     true, "v\tw\r\nold\tw\r\n"},
-    {"the file replaced by another", nullptr, true, false, "v\r\nnew\r\n"},
-    {"the file overwritten with one of the same size and header", nullptr, false, false,
+    {"a column added in write-ahead mode", kAddColumn, false, false, true, "v\tw\r\nold\tw\r\n"},
+    {"the file replaced by another", nullptr, true, false, false, "v\r\nnew\r\n"},
+    {"the file overwritten with one of the same size and header", nullptr, false, false, false,
      "v\r\nnew\r\n"},
 };
 
@@ -366,7 +369,8 @@ TEST_F(LocalDocumentTest, ALaterRefreshSeesTheDatabaseAsItIsNow) {
         SCOPED_TRACE(c.way);
         fs::remove(at("t.db"));
         fs::remove(at("other.db"));
-        database("t.db", std::string(kTable) + "('old')");
+        database("t.db", std::string(c.writeAhead ? "PRAGMA journal_mode = WAL;" : "") + kTable +
+                             "('old')");
         database("other.db", std::string(kTable) + "('new')");
         // Written a while ago, as a report's database usually is.
         const auto written = fs::last_write_time(at("t.db")) - std::chrono::hours(1);
