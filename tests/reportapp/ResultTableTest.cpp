@@ -131,8 +131,7 @@ TEST(ResultTable, FreeSpaceIsLookedAtEveryFewMegabytesWhileRowsAreStored) {
     EXPECT_LE(looks, 10);
 }
 
-// Every kind of value SQLite gives, with a padding that makes `rows` rows take about 250 bytes
-// each.
+// `rows` rows of every kind of value SQLite gives, two in three with a long text.
 std::string typedRowsQuery(std::int64_t rows) {
     return "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
            std::to_string(rows) +
@@ -180,7 +179,8 @@ std::string rowText(const std::vector<Cell>& cells) {
 // Small results stay in memory and larger ones move to the store while the rows come in;
 // either way each row reads back in order with its types, as often as asked.
 TEST(ResultTable, EveryRowReadsBackInOrderWithItsTypeWhateverTheResultsSize) {
-    for (const std::int64_t rows : {0, 1, 10, 4000, 5000, 60'000}) {
+    // About 150 bytes a row: the first sizes stay in memory, the others outgrow it.
+    for (const std::int64_t rows : {0, 1, 10, 1000, 3000, 60'000}) {
         SCOPED_TRACE(rows);
         SqliteConnection db(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
         SqliteStatement query(db, typedRowsQuery(rows));

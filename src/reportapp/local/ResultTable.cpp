@@ -17,7 +17,7 @@ constexpr std::size_t kChunkSize = 256 * 1024;
 
 // A result of at most this many packed bytes stays in memory: setting up the store would cost
 // more than such a result's rows.
-constexpr std::size_t kMemoryLimit = 4 * kChunkSize;
+constexpr std::size_t kMemoryLimit = kChunkSize;
 
 // Free space is looked at after each this many stored bytes, not per row, to keep the copy
 // fast; a result smaller than this is never held back by it.

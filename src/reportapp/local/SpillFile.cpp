@@ -12,7 +12,7 @@ namespace {
 
 // Creating a temporary file costs more than a small document's bytes, so that many stay in
 // memory.
-constexpr std::size_t kMemoryLimit = 1 << 20;
+constexpr std::size_t kMemoryLimit = 256 * 1024;
 
 [[noreturn]] void fail(const char* what, int error) {
     throw std::runtime_error(std::string(what) + " a temporary file: " +

@@ -9,9 +9,9 @@
 
 namespace vantrel::reportapp::local {
 
-// Bytes too many to keep in memory, written once and then read back in order. The first MiB
-// stays in memory, so a small document creates no file; past it they go to an unnamed
-// temporary file that vanishes when closed, so nothing is left behind after a failure.
+// Bytes too many to keep in memory, written once and then read back in order. The first
+// 256 KiB stay in memory, so a small document creates no file; past them they go to an
+// unnamed temporary file that vanishes when closed, so nothing is left behind after a failure.
 class SpillFile {
 public:
     using Sink = std::function<void(const std::uint8_t*, std::size_t)>;

@@ -8,9 +8,10 @@ namespace {
 // How many idle connections stay open; a job over more databases than this reopens some.
 constexpr std::size_t kKeptLimit = 4;
 
-// A kept connection's page cache above this size is given up, so that the cache of a large
-// refresh does not stay while its rows are exported.
-constexpr int kKeptCacheLimit = 256 * 1024;
+// A connection whose page cache grew past this is closed rather than kept, so the cache of a
+// large refresh does not stay while its rows are exported; reopening costs little beside
+// such a refresh.
+constexpr int kKeptCacheLimit = 1024 * 1024;
 
 std::optional<SqliteConnectionPool::FileStamp> stampOf(const std::string& path) {
     std::error_code error;
@@ -85,7 +86,7 @@ void SqliteConnectionPool::giveBack(Lease& lease) {
     if (sqlite3_db_status(connection->handle(), SQLITE_DBSTATUS_CACHE_USED, &cache, &highest, 0) !=
             SQLITE_OK ||
         cache > kKeptCacheLimit)
-        sqlite3_db_release_memory(connection->handle());
+        return;
     std::vector<Kept> dropped; // closed outside the lock
     std::lock_guard lock(m_mutex);
     if (lease.m_generation != m_generation)
