@@ -7,9 +7,10 @@
 #   RTF,     100,000 rows: one table, vantrel-batch alone
 # Peak memory and wall time come from /usr/bin/time -v; each figure is the fastest of RUNS
 # runs (default 3), with that run's peak.
-# Usage: [RUNS=n] bench/compare/run.sh [TXT_ROWS [OFFICE_ROWS]]; OFFICE_ROWS 0 times TXT alone.
+# Usage: [RUNS=n] [BATCH=vantrel-batch] bench/compare/run.sh [TXT_ROWS [OFFICE_ROWS]]; OFFICE_ROWS 0 times TXT alone.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+source bench/measure.sh
 
 runs=${RUNS:-3}
 txt_rows=${1:-1000000}
@@ -28,16 +29,7 @@ if [ ${#need[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${need[@]}"
 fi
 
-batch=build/src/cli/vantrel-batch
-if [ ! -x "$batch" ]; then
-  cmake --preset default >/dev/null
-  cmake --build --preset default -j4 --target vantrel-batch
-fi
-batch=$(realpath "$batch")
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/reports" "$work/out" "$work/other" "$work/profile"
+start_run
 
 echo "Generating $txt_rows rows in $work/rows.sqlite ..." >&2
 sqlite3 "$work/rows.sqlite" <<SQL
@@ -66,34 +58,6 @@ database = "../rows.sqlite"
 query = "$office_query"
 REP
 sqlite3 -csv -header "$work/rows.sqlite" "$office_query" >"$work/other/rows.csv"
-
-# Runs a command RUNS times under /usr/bin/time -v; prints "seconds peak-MB" of the fastest.
-measure() {
-  local best="" line
-  for _ in $(seq "$runs"); do
-    line=$(measure_once "$@") || return 1
-    if [ -z "$best" ] || awk -v a="${line%% *}" -v b="${best%% *}" 'BEGIN { exit !(a < b) }'; then
-      best=$line
-    fi
-  done
-  echo "$best"
-}
-
-measure_once() {
-  local report=$work/time.txt
-  /usr/bin/time -v -o "$report" "$@" >/dev/null 2>"$work/stderr.txt" || {
-    echo "failed: $*" >&2
-    cat "$work/stderr.txt" >&2
-    return 1
-  }
-  awk -F': ' '
-    /Elapsed \(wall clock\)/ {
-      n = split($2, p, ":"); s = 0
-      for (i = 1; i <= n; i++) s = s * 60 + p[i]
-    }
-    /Maximum resident set size/ { kb = $2 }
-    END { printf "%.2f %.1f\n", s, kb / 1024 }' "$report"
-}
 
 vantrel() {
   local format=$1 report=$2

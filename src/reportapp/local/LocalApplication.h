@@ -6,6 +6,7 @@
 #include "reportapp/local/LocalDocuments.h"
 #include "reportapp/local/LocalVariables.h"
 #include "reportapp/local/RunningQueries.h"
+#include "reportapp/local/SqliteConnectionPool.h"
 
 #include <memory>
 #include <string>
@@ -34,8 +35,9 @@ public:
     // Ends the work of the documents open now, as ending the desktop application's process
     // would: every running refresh and export stops, and it and every later one of those
     // documents fails with a ReportError. An interrupted export never puts its file in
-    // place. Documents opened afterwards work as before. Safe from any thread.
-    void interrupt() override { m_running->interruptAll(); }
+    // place. The databases kept open for later refreshes are closed. Documents opened
+    // afterwards work as before. Safe from any thread.
+    void interrupt() override;
 
     // The folder of the connection files under a profile folder.
     static std::string connectionFolder(const std::string& profileFolder);
@@ -43,6 +45,7 @@ public:
 private:
     std::string m_profileFolder;
     std::shared_ptr<RunningQueries> m_running;
+    std::shared_ptr<SqliteConnectionPool> m_connections;
     std::shared_ptr<LocalDocuments> m_documents;
     std::shared_ptr<LocalVariables> m_variables;
 };

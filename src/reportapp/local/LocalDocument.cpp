@@ -50,11 +50,12 @@ private:
 } // namespace
 
 LocalDocument::LocalDocument(ReportFile report, std::shared_ptr<RunningQueries> running,
+                             std::shared_ptr<SqliteConnectionPool> connections,
                              ResultStoreLimits limits, WarningSink warnings)
     : m_report(std::move(report)),
       m_variables(std::make_shared<LocalVariables>("report \"" + m_report->name() + "\"")),
-      m_running(std::move(running)), m_limits(limits), m_warnings(std::move(warnings)),
-      m_openedAt(m_running->interrupts()) {
+      m_running(std::move(running)), m_connections(std::move(connections)), m_limits(limits),
+      m_warnings(std::move(warnings)), m_openedAt(m_running->interrupts()) {
     for (const auto& variable : m_report->variables())
         m_variables->append(std::make_shared<LocalVariable>(variable.name, variable.value,
                                                             variable.prompt, variable.param));
@@ -111,7 +112,7 @@ void LocalDocument::refreshDocument() {
     // Stands until the refresh has succeeded, whatever way it ends before.
     m_refreshFailure = "it did not complete";
     try {
-        ReportQuery query(file);
+        ReportQuery query(file, *m_connections);
         query.bind(parameterValues());
         auto result = std::make_unique<ResultTable>(query.columns(), m_limits);
         RunningQueries::Registration running(*m_running, m_openedAt, query.connection().handle());
@@ -163,7 +164,7 @@ void LocalDocument::exportWith(DocumentExporter& exporter, const std::string& ta
     }
     bool committed = false;
     try {
-        exporter.write(content, output->temporaryPath());
+        exporter.writeOpened(content, output->takeFile(), output->temporaryPath());
         committed = running.commitUnlessStopped([&] { output->commit(); });
     } catch (const std::exception& cause) {
         if (!running.stopped())

@@ -8,6 +8,7 @@
 #include "reportapp/local/ResultRows.h"
 #include "reportapp/local/ResultTable.h"
 #include "reportapp/local/RunningQueries.h"
+#include "reportapp/local/SqliteConnectionPool.h"
 
 #include <cstdint>
 #include <map>
@@ -22,7 +23,8 @@ class LocalDocument : public ReportDocument {
 public:
     // A column the report file declares and a refresh's result lacks is told to `warnings`.
     LocalDocument(ReportFile report, std::shared_ptr<RunningQueries> running,
-                  ResultStoreLimits limits, WarningSink warnings = {});
+                  std::shared_ptr<SqliteConnectionPool> connections, ResultStoreLimits limits,
+                  WarningSink warnings = {});
 
     std::string documentName() override;
     // Releases the rows and the variables; the document can do nothing afterwards.
@@ -53,6 +55,7 @@ private:
     std::optional<ReportFile> m_report; // empty once closed
     std::shared_ptr<LocalVariables> m_variables;
     std::shared_ptr<RunningQueries> m_running;
+    std::shared_ptr<SqliteConnectionPool> m_connections;
     ResultStoreLimits m_limits;
     WarningSink m_warnings;
     std::uint64_t m_openedAt; // the application's interrupts before the document opened

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reportapp/local/ColumnFormat.h"
+#include "reportapp/local/FileHandle.h"
 
 #include <cstdint>
 #include <functional>
@@ -53,6 +54,13 @@ public:
     virtual ~DocumentExporter() = default;
 
     virtual void write(const ExportContent& content, const std::string& path) = 0;
+    // The same into the file at `path`, created empty and open as `file`, which the exporter
+    // takes over; one that cannot write to an open file closes it and writes by path.
+    virtual void writeOpened(const ExportContent& content, FileHandle file,
+                             const std::string& path) {
+        file.reset();
+        write(content, path);
+    }
 };
 
 } // namespace vantrel::reportapp::local
