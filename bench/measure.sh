@@ -42,3 +42,17 @@ measure_once() {
     /Maximum resident set size/ { kb = $2 }
     END { printf "%.2f %.1f\n", s, kb / 1024 }' "$report"
 }
+
+# Makes $work/shop.sqlite with 10 rows for each of COUNT small reports (and 10 more).
+make_small_rows() {
+  sqlite3 "$work/shop.sqlite" <<SQL
+CREATE TABLE rows (id INTEGER PRIMARY KEY, item TEXT, region TEXT, day TEXT, units INTEGER,
+                   amount REAL);
+WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10 * $1 + 10)
+INSERT INTO rows
+SELECT i, 'Item ' || (i % 997), CASE i % 4 WHEN 0 THEN 'North' WHEN 1 THEN 'South'
+       WHEN 2 THEN 'East' ELSE 'West' END,
+       date('2024-01-01', '+' || (i % 730) || ' days'), i % 100, round(i * 1.37, 2)
+FROM n;
+SQL
+}

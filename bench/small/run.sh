@@ -20,16 +20,7 @@ for tool in /usr/bin/time sqlite3; do
 done
 start_run
 
-sqlite3 "$work/shop.sqlite" <<SQL
-CREATE TABLE rows (id INTEGER PRIMARY KEY, item TEXT, region TEXT, day TEXT, units INTEGER,
-                   amount REAL);
-WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10 * $count + 10)
-INSERT INTO rows
-SELECT i, 'Item ' || (i % 997), CASE i % 4 WHEN 0 THEN 'North' WHEN 1 THEN 'South'
-       WHEN 2 THEN 'East' ELSE 'West' END,
-       date('2024-01-01', '+' || (i % 730) || ' days'), i % 100, round(i * 1.37, 2)
-FROM n;
-SQL
+make_small_rows "$count"
 
 # Report i reads the 10 rows after id 10 * i; the loop runs the same queries one by one.
 : >"$work/queries.txt"

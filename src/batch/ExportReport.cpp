@@ -145,6 +145,12 @@ bool ExportReport(JobContext& context, const std::string& strDoc, ExportDetails*
         if (!context.BOApp)
             throw ReportError(reportapp::kErrorGeneral, "No report application is running");
         document = context.BOApp->applicationDocuments()->openDocument(strDoc);
+        // Only for the order of saving: a name that cannot be read fails where it is used.
+        if (context.turns && document)
+            try {
+                context.turns->announce(context.turn, document->documentName());
+            } catch (const std::exception&) {
+            }
     });
 
     if (context.spec.applyPrompts) {
@@ -183,6 +189,8 @@ bool ExportReport(JobContext& context, const std::string& strDoc, ExportDetails*
                 }
                 return;
             }
+            if (context.turns)
+                context.turns->await(context.turn, held(document).documentName());
             OutputClaim claim(outputPath.empty() ? nullptr : context.outputs.get(), outputPath,
                               strDoc);
             format->exportTo(held(document), outputPath);

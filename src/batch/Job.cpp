@@ -1,35 +1,29 @@
 #include "batch/Job.h"
 
-#include "batch/ExportReport.h"
 #include "batch/GeneralDateText.h"
-#include "batch/JobWords.h"
-#include "env/KillProcess.h"
+#include "batch/IgnoringFailure.h"
+#include "batch/ReportSequence.h"
 #include "env/PathJoin.h"
 #include "env/StaleOutputs.h"
-#include "logon/BO_Login.h"
-#include "reportapp/ReportError.h"
+
+#include <algorithm>
+#include <thread>
 
 namespace vantrel::batch {
 namespace {
 
-// Runs a closing step whose failure the job ignores.
-template <typename Step> void ignoringFailure(Step&& step) {
-    try {
-        step();
-    } catch (const std::exception&) {
-    }
-}
-
 // How long the end of a job waits for exports it gave up on to return.
 constexpr std::chrono::seconds kAbandonedGrace{2};
+
+constexpr const char* kApplicationLost = "Not run: the report application could not be restarted";
 
 } // namespace
 
 Job::Job(const JobPlan& plan, JobServices& services, prompts::Prompts& table, JobObserver& observer)
-    : m_plan(plan), m_services(services),
-      m_observer(observer), m_context{m_plan.spec, m_BOApp, table, services.clock, services.log} {
-    m_context.stopping = m_stopping;
-}
+    : m_plan(plan), m_services(services), m_table(table), m_observer(observer),
+      m_workerCount(static_cast<std::size_t>(std::max(1, plan.spec.jobs))) {}
+
+Job::~Job() = default;
 
 void Job::requestStop(const std::string& reason) {
     std::lock_guard lock(m_stopMutex);
@@ -37,15 +31,18 @@ void Job::requestStop(const std::string& reason) {
         return;
     m_stopReason = reason;
     *m_stopping = true;
-    if (m_BOApp)
-        ignoringFailure([&] { m_BOApp->interrupt(); });
-    // An automation call that interrupt() cannot reach returns once its process has ended.
-    if (m_reportRunning)
-        ignoringFailure([&] { env::KillProcess(m_services.processes, env::kReportProcessName); });
+    for (const auto& worker : m_workers)
+        worker->interrupt();
 }
 
 bool Job::stopRequested() {
-    return m_stopping->load() || m_observer.stopRequested();
+    if (m_stopping->load() || m_stopSeen.load())
+        return true;
+    std::lock_guard lock(m_stopMutex);
+    // Once seen, a stop holds for every worker.
+    if (m_observer.stopRequested())
+        m_stopSeen = true;
+    return m_stopSeen.load();
 }
 
 std::optional<std::string> Job::stopReason() {
@@ -53,61 +50,51 @@ std::optional<std::string> Job::stopReason() {
     return m_stopReason;
 }
 
-void Job::setApplication(std::shared_ptr<reportapp::ReportApplication> application) {
+bool Job::startWorkers() {
+    const bool parallel = m_workerCount > 1;
+    auto outputs = std::make_shared<WrittenOutputs>();
+    m_turns = parallel ? std::make_shared<OutputTurns>(m_plan.reports.size()) : nullptr;
     {
         std::lock_guard lock(m_stopMutex);
-        m_BOApp.swap(application);
+        m_held.clear();
+        m_workers.clear();
+        for (std::size_t i = 0; i < m_workerCount; ++i) {
+            log::ActivityLog* log = &m_services.log;
+            if (parallel) {
+                m_held.push_back(std::make_unique<HeldLog>());
+                log = m_held.back().get();
+            }
+            m_workers.push_back(std::make_unique<ReportWorker>(
+                m_plan, m_services, m_table, *log,
+                WorkerShare{outputs, m_stopping, m_turns, [this] { return stopReason(); }}));
+        }
     }
-    // The replaced application is released here, outside the lock.
-}
+    if (!parallel)
+        return m_workers.front()->startApplication();
 
-void Job::setReportRunning(bool running) {
-    std::lock_guard lock(m_stopMutex);
-    m_reportRunning = running;
-}
-
-void Job::endApplicationProcesses() {
-    std::lock_guard lock(m_stopMutex);
-    env::KillProcess(m_services.processes, env::kReportProcessName);
-}
-
-bool Job::startApplication() {
-    log::ActivityLog& log = m_context.log;
-    const JobSpec& spec = m_plan.spec;
-    try {
-        setApplication(m_services.factory.create());
-        m_BOApp->setAppProperty5(false);
-    } catch (const std::exception& error) {
-        log.AddToLog(std::string("Could not start the report application: ") + error.what());
+    // The log shows one logon, as a serial job's does: the first worker's, or that of the
+    // first worker refused.
+    for (std::size_t i = 0; i < m_workerCount; ++i) {
+        if (m_workers[i]->startApplication())
+            continue;
+        for (const std::string& line : m_held[i]->take())
+            m_services.log.AddToLog(line);
         return false;
     }
-
-    const std::string system = spec.logon == LogonType::Universe ? spec.cms : "";
-    if (!logon::BO_Login(*m_BOApp, spec.user, m_services.passwords.logon, wordOf(spec.logon),
-                         system, logon::LoginTwin::MainWindow, log)) {
-        log.AddToLog("Login failed");
-        return false;
-    }
-    log.AddToLog("Login ok");
+    for (const std::string& line : m_held.front()->take())
+        m_services.log.AddToLog(line);
+    for (const auto& held : m_held)
+        held->take();
     return true;
 }
 
-bool Job::restartApplication() {
-    m_context.log.AddToLog("Restarting the report application");
-    if (m_BOApp)
-        ignoringFailure([&] { m_BOApp->interrupt(); });
-    endApplicationProcesses();
-    return startApplication();
-}
-
 JobOutcome Job::StartBO() {
-    log::ActivityLog& log = m_context.log;
+    log::ActivityLog& log = m_services.log;
     m_failed = 0;
-    m_applicationLost = false;
+    m_loopError.reset();
 
-    log.AddToLog("Job started at" + GeneralDateText(m_context.clock.now()));
-    m_context.outputs = std::make_shared<WrittenOutputs>();
-    if (!startApplication())
+    log.AddToLog("Job started at" + GeneralDateText(m_services.clock.now()));
+    if (!startWorkers())
         return JobOutcome::CouldNotRun;
 
     // Temporary files that exports of ended processes left in the target would stay for good.
@@ -117,9 +104,12 @@ JobOutcome Job::StartBO() {
     try {
         RunAndCallExport();
     } catch (const std::exception& error) {
+        m_loopError = error.what();
+    }
+    if (m_loopError) {
         loopBroke = true;
         ignoringFailure([&] {
-            log.AddToLog(std::string("Unexpected error while processing reports: ") + error.what());
+            log.AddToLog(std::string("Unexpected error while processing reports: ") + *m_loopError);
         });
     }
 
@@ -127,12 +117,12 @@ JobOutcome Job::StartBO() {
     if (stopped)
         ignoringFailure([&] { log.AddToLog("Job stopped by " + *stopped); });
     ignoringFailure([&] { log.AddToLog("Closing Business Objects"); });
-    if (m_BOApp)
-        ignoringFailure([&] { m_BOApp->interrupt(); });
-    ignoringFailure([&] { endApplicationProcesses(); });
-    m_watched.finish(kAbandonedGrace);
+    for (const auto& worker : m_workers)
+        worker->close();
+    for (const auto& worker : m_workers)
+        worker->finish(kAbandonedGrace);
     ignoringFailure(
-        [&] { log.AddToLog("Job finished at" + GeneralDateText(m_context.clock.now())); });
+        [&] { log.AddToLog("Job finished at" + GeneralDateText(m_services.clock.now())); });
 
     if (stopped)
         return JobOutcome::Stopped;
@@ -142,82 +132,98 @@ JobOutcome Job::StartBO() {
 void Job::RunAndCallExport() {
     const std::vector<std::string>& reports = m_plan.reports;
     m_observer.jobStarted(reports.size());
+    if (m_workers.size() > 1) {
+        runInParallel();
+        return;
+    }
 
+    ReportWorker& worker = *m_workers.front();
     bool stopped = false;
-    for (const std::string& name : reports) {
+    for (std::size_t i = 0; i < reports.size(); ++i) {
+        const std::string& name = reports[i];
         const std::string path = env::joinPath(m_plan.spec.source, name);
-        stopped = stopped || m_applicationLost || stopRequested();
+        stopped = stopped || worker.applicationLost() || stopRequested();
         if (stopped) {
             ReportOutcome outcome;
             outcome.path = path;
-            if (m_applicationLost) {
+            if (worker.applicationLost()) {
                 outcome.status = ReportStatus::Failed;
-                outcome.error = "Not run: the report application could not be restarted";
+                outcome.error = kApplicationLost;
                 ++m_failed;
             }
             m_observer.reportDone(outcome);
             continue;
         }
-        m_context.log.AddToLog("Processing: " + name);
-        runReport(name, path);
+        m_services.log.AddToLog("Processing: " + name);
+        const ReportOutcome outcome = worker.runReport(name, path, i);
+        if (outcome.status != ReportStatus::Exported)
+            ++m_failed;
+        m_observer.reportFinished(path, outcome.status == ReportStatus::Exported);
+        m_observer.reportDone(outcome);
     }
 }
 
-bool Job::runReport(const std::string& name, const std::string& path) {
-    const auto started = std::chrono::steady_clock::now();
-    const int attempts = 1 + std::max(0, m_plan.spec.retries);
-    ReportOutcome outcome;
-    outcome.path = path;
-    bool exported = false;
-    setReportRunning(true);
-    struct Running {
-        Job& job;
-        ~Running() { job.setReportRunning(false); }
-    } running{*this};
-
-    for (int attempt = 1; attempt <= attempts; ++attempt) {
-        if (attempt > 1)
-            m_context.log.AddToLog("Retrying " + name + ": attempt " + std::to_string(attempt) +
-                                   " of " + std::to_string(attempts));
-        WatchedExport::Result result;
-        if (m_plan.spec.reportTimeout.count() == 0) {
-            result.exported = ExportReport(m_context, path, &result.details);
-        } else if (m_BOApp && !m_BOApp->callableFromAnyThread()) {
-            result = m_watched.runInPlace(m_context, path, m_plan.spec.reportTimeout,
-                                          [this] { endApplicationProcesses(); });
-        } else {
-            result = m_watched.run(m_context, path, m_plan.spec.reportTimeout);
-        }
-        if (result.timedOut)
-            m_context.log.AddToLog(result.details.lastError);
-        exported = result.exported;
-        outcome.attempts = attempt;
-        outcome.output = result.details.outputPath;
-        outcome.error = result.details.lastError;
-        if (exported)
-            break;
-        m_context.log.AddToLog("Error while processing " + path);
-        if (m_stopping->load())
-            break;
-
-        // A given-up report leaves the application busy, and a retry wants a fresh one.
-        if ((result.timedOut || attempt < attempts) && !restartApplication()) {
-            m_applicationLost = true;
-            break;
-        }
+void Job::runInParallel() {
+    ReportSequence sequence(m_services.log, m_observer);
+    std::atomic<std::size_t> next{0};
+    {
+        std::vector<std::jthread> threads;
+        for (std::size_t w = 0; w < m_workers.size(); ++w)
+            threads.emplace_back([this, w, &next, &sequence] { workOn(w, next, sequence); });
     }
-
-    outcome.status = exported ? ReportStatus::Exported : ReportStatus::Failed;
-    outcome.duration = std::chrono::duration_cast<std::chrono::milliseconds>(
-        std::chrono::steady_clock::now() - started);
-    if (!exported) {
-        if (const auto reason = stopReason())
-            outcome.error = "Stopped by " + *reason;
-        ++m_failed;
+    // Every worker lost its application: the reports left fail as a serial job's do.
+    const std::vector<std::string>& reports = m_plan.reports;
+    for (std::size_t i = next.load(); i < reports.size(); ++i) {
+        ReportOutcome outcome;
+        outcome.path = env::joinPath(m_plan.spec.source, reports[i]);
+        if (!stopRequested() && !m_loopError) {
+            outcome.status = ReportStatus::Failed;
+            outcome.error = kApplicationLost;
+            ++m_failed;
+        }
+        sequence.done(i, {}, outcome, false);
     }
-    m_observer.reportFinished(path, exported);
-    m_observer.reportDone(outcome);
-    return exported;
+}
+
+void Job::workOn(std::size_t w, std::atomic<std::size_t>& next, ReportSequence& sequence) {
+    ReportWorker& worker = *m_workers[w];
+    HeldLog& held = *m_held[w];
+    const std::vector<std::string>& reports = m_plan.reports;
+    while (!worker.applicationLost()) {
+        {
+            std::lock_guard lock(m_stopMutex);
+            if (m_loopError)
+                return;
+        }
+        const std::size_t i = next.fetch_add(1);
+        if (i >= reports.size())
+            return;
+        const std::string& name = reports[i];
+        ReportOutcome outcome;
+        outcome.path = env::joinPath(m_plan.spec.source, name);
+        if (stopRequested()) {
+            m_turns->end(i);
+            sequence.done(i, {}, outcome, false);
+            continue;
+        }
+        bool ran = true;
+        try {
+            held.AddToLog("Processing: " + name);
+            outcome = worker.runReport(name, outcome.path, i);
+        } catch (const std::exception& error) {
+            // Ends the loop as a serial job's ends at such an error.
+            std::lock_guard lock(m_stopMutex);
+            if (!m_loopError)
+                m_loopError = error.what();
+            outcome.status = ReportStatus::Failed;
+            outcome.error = error.what();
+            ran = false;
+        }
+        m_turns->end(i);
+        if (outcome.status != ReportStatus::Exported)
+            ++m_failed;
+        sequence.done(i, held.take(), outcome, ran);
+    }
 }
 
 } // namespace vantrel::batch

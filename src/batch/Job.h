@@ -1,28 +1,31 @@
 #pragma once
 
-#include "batch/JobContext.h"
+#include "batch/HeldLog.h"
 #include "batch/JobObserver.h"
 #include "batch/JobPlan.h"
 #include "batch/JobResult.h"
 #include "batch/JobServices.h"
-#include "batch/WatchedExport.h"
-#include "reportapp/ReportApplication.h"
+#include "batch/ReportWorker.h"
 
 #include <atomic>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace vantrel::batch {
 
 // The Start command's job: log on, export every selected report in the folder's order, then
-// end the report application's processes. Everything it is given must outlive it.
+// end the report application's processes. With more than one worker each has its own
+// application and logon, and the log reads as a serial job's. Everything it is given must
+// outlive it.
 class Job {
 public:
     Job(const JobPlan& plan, JobServices& services, prompts::Prompts& table, JobObserver& observer);
     Job(const Job&) = delete;
     Job& operator=(const Job&) = delete;
+    ~Job();
 
     // The whole job, from "Job started at" to "Job finished at".
     JobOutcome StartBO();
@@ -30,43 +33,39 @@ public:
     // The loop over the selected reports.
     void RunAndCallExport();
 
-    // Stops the job from any thread: the report in progress is abandoned (the application is
-    // interrupted and, while a report runs, its processes are ended), no further report or
-    // retry starts, and the closing steps run after "Job stopped by " and the reason. A
+    // Stops the job from any thread: the reports in progress are abandoned (the applications
+    // are interrupted and, while a report runs, their processes are ended), no further report
+    // or retry starts, and the closing steps run after "Job stopped by " and the reason. A
     // request holds from then on, even one made before StartBO; a second changes nothing.
     void requestStop(const std::string& reason);
 
 private:
-    // Creates the application into BOApp and logs on with the job's settings; false after
-    // the failure has been logged.
-    bool startApplication();
-    // Ends the report application and starts a fresh one, logged on as before.
-    bool restartApplication();
-    // Exports one report with the watchdog and retries; true when it was exported.
-    bool runReport(const std::string& name, const std::string& path);
-    // Makes a new application the current one, which a stop request interrupts.
-    void setApplication(std::shared_ptr<reportapp::ReportApplication> application);
-    void setReportRunning(bool running);
-    void endApplicationProcesses();
+    // Creates the workers and logs them on; false after the failure has been logged.
+    bool startWorkers();
+    // The loop with several workers, each taking the next report of the folder.
+    void runInParallel();
+    void workOn(std::size_t worker, std::atomic<std::size_t>& next, class ReportSequence& sequence);
     // Asked for by requestStop or by the observer.
     bool stopRequested();
     std::optional<std::string> stopReason();
 
     const JobPlan& m_plan;
     JobServices& m_services;
+    prompts::Prompts& m_table;
     JobObserver& m_observer;
-    std::shared_ptr<reportapp::ReportApplication> m_BOApp; // replaced by each creation
-    JobContext m_context;
-    WatchedExport m_watched;
-    std::size_t m_failed = 0;
-    bool m_applicationLost = false;
+    std::size_t m_workerCount;
+    std::vector<std::unique_ptr<HeldLog>> m_held; // one per worker of a parallel job
+    std::vector<std::unique_ptr<ReportWorker>> m_workers;
+    std::shared_ptr<OutputTurns> m_turns; // a parallel job's
+    std::atomic<std::size_t> m_failed{0};
+    std::optional<std::string> m_loopError;
 
-    // Guards the stop request, the current application while a stop may read it, and the
-    // ending of the application's processes, which a stop and the job both do.
+    // Guards the stop request, the workers while a stop may reach them, the observer's
+    // questions and the loop's error.
     std::mutex m_stopMutex;
     std::optional<std::string> m_stopReason;
     std::shared_ptr<std::atomic<bool>> m_stopping = std::make_shared<std::atomic<bool>>(false);
-    bool m_reportRunning = false;
+    std::atomic<bool> m_stopSeen{false};
 };
 
 } // namespace vantrel::batch

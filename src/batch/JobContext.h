@@ -2,6 +2,7 @@
 
 #include "batch/Clock.h"
 #include "batch/JobSpec.h"
+#include "batch/OutputTurns.h"
 #include "batch/WrittenOutputs.h"
 #include "log/ActivityLog.h"
 #include "prompts/Prompts.h"
@@ -26,6 +27,9 @@ struct JobContext {
     // Set when the whole job is stopping: no further step of any export runs. Shared, as
     // an export the job gave up on may outlive the job.
     std::shared_ptr<const std::atomic<bool>> stopping = nullptr;
+    // In a parallel job: where this report's output claim waits for the reports before it.
+    std::shared_ptr<OutputTurns> turns = nullptr;
+    std::size_t turn = 0; // the report's place in the folder's order
 };
 
 } // namespace vantrel::batch

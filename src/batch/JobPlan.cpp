@@ -48,6 +48,16 @@ void checkJob(const JobSpec& spec) {
     fillPromptTable(table, spec.presets);
 }
 
+void checkWorkers(const JobSpec& spec, reportapp::Engine engine) {
+    if (spec.jobs < 1 || spec.jobs > kMaxJobs)
+        throw JobSpecError("The number of workers must be from 1 to " + std::to_string(kMaxJobs) +
+                           ", not " + std::to_string(spec.jobs));
+    if (spec.jobs > 1 && engine == reportapp::Engine::Com)
+        throw JobSpecError("Cannot run " + std::to_string(spec.jobs) +
+                           " workers on the desktop report application: it runs once per "
+                           "session; run one worker, or use the embedded engine");
+}
+
 void fillPromptTable(prompts::Prompts& table, const std::vector<PromptPreset>& presets) {
     for (const PromptPreset& preset : presets)
         if (!table.preset(preset.name, preset.value))

@@ -25,6 +25,13 @@ JobPlan planJob(const JobSpec& spec);
 // report that is not in it, or more prompt values than the table holds: JobSpecError.
 void checkJob(const JobSpec& spec);
 
+// The most workers a job may run at once.
+inline constexpr int kMaxJobs = 64;
+
+// Refuses a number of workers out of range, or more than one on the desktop report
+// application (the engine the job runs on), which runs once per session: JobSpecError.
+void checkWorkers(const JobSpec& spec, reportapp::Engine engine);
+
 // Fills the prompt table from the presets, without log lines; throws JobSpecError when
 // they are more names than it holds.
 void fillPromptTable(prompts::Prompts& table, const std::vector<PromptPreset>& presets);

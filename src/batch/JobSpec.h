@@ -77,6 +77,10 @@ struct JobSpec {
     bool checkOutputs = true;
     std::string summaryFile; // where the JSON summary goes; empty: none is written
 
+    // How many reports run at once, each worker with its own application and logon; more
+    // than one only on the embedded engine.
+    int jobs = 1;
+
     bool operator==(const JobSpec&) const = default;
 };
 

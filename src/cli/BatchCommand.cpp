@@ -97,6 +97,8 @@ BatchCommand::createFactory(const batch::JobSpec& job) {
 
 int BatchCommand::runOnReports(CliMode mode, const batch::JobSpec& job) {
     batch::checkJob(job);
+    if (mode == CliMode::Job)
+        batch::checkWorkers(job, job.engine.value_or(m_env.platformEngine));
     const batch::Passwords secrets = passwords(mode, job);
     const auto factory = createFactory(job);
     if (!factory)

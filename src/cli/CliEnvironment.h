@@ -29,6 +29,8 @@ struct CliEnvironment {
     bool hideTypedPassword = false;
     // When true, the signals that ask the process to end stop a job cleanly instead.
     bool stopOnSignals = false;
+    // The engine a job runs on when it names none.
+    reportapp::Engine platformEngine = reportapp::Engine::Local;
 };
 
 } // namespace vantrel::cli

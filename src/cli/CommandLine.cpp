@@ -1,5 +1,6 @@
 #include "cli/CommandLine.h"
 
+#include "batch/JobPlan.h"
 #include "batch/JobWords.h"
 #include "batch/Seconds.h"
 #include "jobfile/JobFile.h"
@@ -199,6 +200,11 @@ CommandLine::CommandLine()
            "Run a failed report again up to N times, after restarting the report application",
            [&g](JobSpec& j) { j.retries = g.retries; });
     app.get_option("--retries")->check(CLI::Range(0, 100).description(""));
+    option("--jobs", g.jobs, "N",
+           "Run up to N reports at once, each worker with its own report application and "
+           "logon (embedded engine only; default: 1)",
+           [&g](JobSpec& j) { j.jobs = g.jobs; });
+    app.get_option("--jobs")->check(CLI::Range(1, batch::kMaxJobs).description(""));
     option("--summary-json", g.summaryFile, "FILE",
            "Write each report's outcome (path, output, status, attempts, duration, error) to "
            "FILE",

@@ -16,9 +16,9 @@ int runOnSystem(const std::vector<std::string>& args) {
     batch::SystemClock clock;
     env::SystemProcessTable processes;
     env::SystemConnectionFolder connections;
-    CliEnvironment environment{std::cin,  std::cout, std::cerr,   reportapp::makeFactory,
-                               processes, clock,     connections, true,
-                               true};
+    CliEnvironment environment{
+        std::cin,    std::cout, std::cerr, reportapp::makeFactory,    processes, clock,
+        connections, true,      true,      reportapp::defaultEngine()};
     try {
         return BatchCommand(environment).run(args);
     } catch (const std::exception& error) {

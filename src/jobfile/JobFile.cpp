@@ -1,5 +1,6 @@
 #include "jobfile/JobFile.h"
 
+#include "batch/JobPlan.h"
 #include "batch/JobWords.h"
 #include "batch/Seconds.h"
 #include "jobfile/FileReplace.h"
@@ -82,7 +83,9 @@ public:
             {"min-temp-free",
              [](Reader& r, auto& k, auto& n) { r.m_job.resultStore.minTempFree = r.size(k, n); }},
             {"report-timeout", [](Reader& r, auto& k, auto& n) { r.seconds(k, n); }},
-            {"retries", [](Reader& r, auto& k, auto& n) { r.count(k, n); }},
+            {"retries", [](Reader& r, auto& k, auto& n) { r.m_job.retries = r.count(k, n, 100); }},
+            {"jobs",
+             [](Reader& r, auto& k, auto& n) { r.m_job.jobs = r.count(k, n, batch::kMaxJobs, 1); }},
             {"summary-json",
              [](Reader& r, auto& k, auto& n) { r.m_job.summaryFile = r.text(k, n); }},
         };
@@ -199,13 +202,14 @@ private:
                            "T: KiB to TiB), not \"" + *text + "\"");
         return *bytes;
     }
-    void count(const std::string& key, const toml::node& node) {
+    int count(const std::string& key, const toml::node& node, int most, int least = 0) const {
         const auto value = node.value_exact<std::int64_t>();
         if (!value)
             wrongType(key, node, "a whole number");
-        if (*value < 0 || *value > 100)
-            fail(node, "\"" + key + "\" must be from 0 to 100");
-        m_job.retries = static_cast<int>(*value);
+        if (*value < least || *value > most)
+            fail(node, "\"" + key + "\" must be from " + std::to_string(least) + " to " +
+                           std::to_string(most));
+        return static_cast<int>(*value);
     }
 
     std::string m_path;
@@ -318,6 +322,8 @@ void JobFile::write(const std::string& path, const JobSpec& job) {
         table.insert_or_assign("report-timeout", batch::secondsOf(job.reportTimeout));
     if (job.retries > 0)
         table.insert_or_assign("retries", static_cast<std::int64_t>(job.retries));
+    if (job.jobs != 1)
+        table.insert_or_assign("jobs", static_cast<std::int64_t>(job.jobs));
     putText("summary-json", job.summaryFile);
 
     std::ostringstream text;

@@ -17,6 +17,7 @@
 
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace vantrel::batch {
@@ -151,6 +152,116 @@ TEST_F(JobTest, ARefusedLogonEndsTheJobAfterLoginFailed) {
                 ElementsAre(kStarted, "Universe login", "Logging to CMS1", "Login failed"));
     EXPECT_THAT(m_world.callsOf({"OpenDocument"}), IsEmpty());
     EXPECT_EQ(m_processes.listings, 0);
+}
+
+// With several workers each logs on, and a logon refused to any of them ends the job as a
+// refused logon does, the log showing one logon.
+TEST_F(JobTest, ALogonRefusedToAnyWorkerEndsTheJobAfterLoginFailed) {
+    struct RefusedCase {
+        int jobs;
+        int refusedLogon;
+    };
+    for (const RefusedCase c : {RefusedCase{2, 1}, RefusedCase{2, 2}, RefusedCase{3, 3}}) {
+        SCOPED_TRACE(c.refusedLogon);
+        support::ScriptedWorld world;
+        support::ScriptedFactory factory{world};
+        world.addFailure({"LogOn", "Invalid credentials", 1000, std::nullopt, c.refusedLogon, 0});
+        m_spec.jobs = c.jobs;
+        log::MemoryLog log;
+        JobObserver none;
+        JobServices services{factory, m_processes, m_clock, log, {"s3cret", ""}};
+        EXPECT_EQ(runJob(m_spec, services, none).outcome, JobOutcome::CouldNotRun);
+        ASSERT_EQ(log.lines().size(), 4u);
+        EXPECT_THAT(std::vector<std::string>(log.lines().begin() + 1, log.lines().end()),
+                    ElementsAre("Universe login", "Logging to CMS1", "Login failed"));
+        EXPECT_THAT(world.callsOf({"OpenDocument"}), IsEmpty());
+    }
+}
+
+// Reports that workers end out of order still reach the log, the observer and the result in
+// the folder's order, and the first report of a name keeps its output even when a later one
+// is ready to save first: the job reads as a serial one.
+TEST_F(JobTest, WorkersLogAndSaveAsASerialJobDoes) {
+    m_world.addDocument(source("Sales2.rep"), {"Sales", {}});
+    m_world.addDocument(source("Stock2.rep"), {"Stock2", {}});
+    m_spec.reports = std::vector<std::string>{"Stock2.rep", "Stock.rep", "Sales2.rep", "Sales.rep"};
+    const JobResult serial = result();
+    const std::vector<std::string> serialLines = m_log.lines();
+
+    // The first report's refresh waits until the last report has saved.
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::optional<std::thread::id> first;
+    bool lastSaved = false;
+    m_world.beforeCall = [&](const ScriptedCall& call) {
+        std::unique_lock lock(mutex);
+        if (call.operation == "OpenDocument" && call.args.at(0) == source("Sales.rep")) {
+            first = std::this_thread::get_id();
+        } else if (call.operation == "ExportAsText" && call.args.at(0) == output("Stock2.txt")) {
+            lastSaved = true;
+            changed.notify_all();
+        } else if (call.operation == "RefreshDocument" && first == std::this_thread::get_id()) {
+            changed.wait_for(lock, 10s, [&] { return lastSaved; });
+        }
+    };
+    m_spec.jobs = 4;
+    log::MemoryLog log;
+    const JobResult parallel = result(nullptr, nullptr, &log);
+
+    EXPECT_TRUE(lastSaved);
+    EXPECT_EQ(parallel.outcome, serial.outcome);
+    ASSERT_EQ(log.lines().size(), serialLines.size());
+    EXPECT_EQ(std::vector<std::string>(log.lines().begin() + 1, log.lines().end() - 1),
+              std::vector<std::string>(serialLines.begin() + 1, serialLines.end() - 1));
+    EXPECT_THAT(serialLines, ::testing::Contains("Not saved: \"" + output("Sales.txt") +
+                                                 "\" was already written in this job by \"" +
+                                                 source("Sales.rep") + "\""));
+    ASSERT_EQ(parallel.reports.size(), serial.reports.size());
+    for (std::size_t i = 0; i < serial.reports.size(); ++i) {
+        EXPECT_EQ(parallel.reports[i].path, serial.reports[i].path);
+        EXPECT_EQ(parallel.reports[i].status, serial.reports[i].status);
+        EXPECT_EQ(parallel.reports[i].output, serial.reports[i].output);
+        EXPECT_EQ(parallel.reports[i].error, serial.reports[i].error);
+    }
+    EXPECT_THAT(m_world.callsOf({"LogOn"}), ::testing::SizeIs(1 + 4));
+}
+
+// A stop reaches every worker: the reports under way are abandoned and no other starts.
+TEST_F(JobTest, AStopAbandonsTheReportOfEveryWorkerAndStartsNoOther) {
+    m_world.addDocument(source("Sales2.rep"), {"Sales2", {}});
+    m_world.addDocument(source("Stock2.rep"), {"Stock2", {}});
+    m_spec.reports = std::vector<std::string>{"Stock2.rep", "Stock.rep", "Sales2.rep", "Sales.rep"};
+    m_spec.jobs = 2;
+    JobStopper stopper;
+    // Both workers are refreshing when the stop comes.
+    std::mutex mutex;
+    std::condition_variable changed;
+    int refreshing = 0;
+    m_world.beforeCall = [&](const ScriptedCall& call) {
+        if (call.operation != "RefreshDocument")
+            return;
+        std::unique_lock lock(mutex);
+        ++refreshing;
+        changed.notify_all();
+        changed.wait_for(lock, 10s, [&] { return refreshing >= 2; });
+        if (refreshing == 2) {
+            ++refreshing;
+            stopper.requestStop("SIGTERM");
+        }
+    };
+
+    const JobResult stopped = result(nullptr, &stopper);
+    EXPECT_EQ(stopped.outcome, JobOutcome::Stopped);
+    EXPECT_THAT(m_world.callsOf({"OpenDocument"}), ::testing::SizeIs(2));
+    ASSERT_EQ(stopped.reports.size(), 4u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(stopped.reports[i].status, ReportStatus::Failed);
+        EXPECT_EQ(stopped.reports[i].error, "Stopped by SIGTERM");
+    }
+    EXPECT_EQ(stopped.count(ReportStatus::NotRun), 2u);
+    const std::vector<std::string>& lines = m_log.lines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "The export was stopped"), 2);
+    EXPECT_EQ(lines[lines.size() - 3], "Job stopped by SIGTERM");
 }
 
 TEST_F(JobTest, EverySelectedReportFailing) {

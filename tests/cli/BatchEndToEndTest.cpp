@@ -449,6 +449,92 @@ TEST_F(BrokenFixtures, AnEndlessQueryFailsAtTheBoundOnItsStoredRows) {
     EXPECT_THAT(result.err, MatchesRegex("Exported 0 of 1 report, 1 failed, in [0-9]+ s\n"));
 }
 
+// The log without its two time lines, the summary line without its time and the JSON
+// summary without its durations: what a serial and a parallel run of one job share.
+struct RunRecord {
+    int status;
+    std::vector<std::string> lines;
+    std::string summary;
+    std::string json;
+};
+
+RunRecord recordOf(const ChildResult& result, const std::string& json) {
+    std::vector<std::string> lines = linesOf(result.out);
+    if (lines.size() >= 2)
+        lines = std::vector<std::string>(lines.begin() + 1, lines.end() - 1);
+    static const std::regex kTime("in [0-9 hmins]+s");
+    static const std::regex kDuration("\"duration_ms\": [0-9]+");
+    return {result.status, lines, std::regex_replace(result.err, kTime, "in T"),
+            std::regex_replace(readFile(json), kDuration, "\"duration_ms\": D")};
+}
+
+// Several workers on one folder: broken reports, two pairs of one document name (the
+// second pair's first report slow, so its namesake is ready first) and good reports; the
+// log, the summary and the JSON are the serial run's.
+TEST_F(BrokenFixtures, FourWorkersLogAndSummariseAsOneDoes) {
+    temp.write("broken/x first.rep", "name = \"Same\"\ndatabase = \"shop.sqlite\"\n"
+                                     "query = \"SELECT name FROM items\"\n");
+    temp.write("broken/y second.rep", "name = \"Same\"\ndatabase = \"shop.sqlite\"\n"
+                                      "query = \"SELECT price FROM items\"\n");
+    temp.write("broken/e slow.rep",
+               "name = \"Twin\"\ndatabase = \"shop.sqlite\"\nquery = \"WITH RECURSIVE c(x) AS "
+               "(SELECT 1 UNION ALL SELECT x + 1 FROM c LIMIT 3000000) SELECT count(*) AS n FROM "
+               "c\"\n");
+    temp.write("broken/f quick.rep", "name = \"Twin\"\ndatabase = \"shop.sqlite\"\n"
+                                     "query = \"SELECT 'quick' AS n\"\n");
+    for (int i = 0; i < 8; ++i)
+        temp.write("broken/g" + std::to_string(i) + ".rep",
+                   "database = \"shop.sqlite\"\nquery = \"SELECT name, price FROM items\"\n");
+    const std::string json = temp.str() + "/summary.json";
+
+    const RunRecord serial = recordOf(standalone({"--summary-json", json}), json);
+    fs::remove_all(target);
+    fs::create_directory(target);
+    const RunRecord parallel = recordOf(standalone({"--summary-json", json, "--jobs", "4"}), json);
+
+    EXPECT_EQ(serial.status, 1);
+    EXPECT_EQ(parallel.status, serial.status);
+    EXPECT_EQ(parallel.lines, serial.lines);
+    EXPECT_EQ(parallel.summary, "Exported 11 of 16 reports, 5 failed, in T\n");
+    EXPECT_EQ(parallel.summary, serial.summary);
+    EXPECT_EQ(parallel.json, serial.json);
+    EXPECT_EQ(readFile(output("Same.txt")), "name\r\nLamp\r\nChair\r\n");
+    EXPECT_EQ(readFile(output("Twin.txt")), "n\r\n3000000\r\n");
+}
+
+// A report that hangs is given up on while the other workers go on; the log is still the
+// serial run's.
+TEST_F(BrokenFixtures, AHungReportUnderATimeLimitHoldsNoOtherWorker) {
+    const std::string folder = temp.folder("night");
+    temp.write("night/a endless.rep",
+               "database = \"../broken/shop.sqlite\"\nquery = \"WITH RECURSIVE c(x) AS "
+               "(SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT count(*) FROM c\"\n");
+    for (int i = 0; i < 6; ++i)
+        temp.write("night/b" + std::to_string(i) + ".rep",
+                   "database = \"../broken/shop.sqlite\"\nquery = \"SELECT name FROM items\"\n");
+    const std::string json = temp.str() + "/summary.json";
+    const auto run = [&](const std::string& jobs) {
+        return recordOf(batch({"--profile", home, "--source", folder, "--target", target, "--logon",
+                               "FreehandSQL", "--format", "TXT", "--report-timeout", "1",
+                               "--summary-json", json, "--jobs", jobs}),
+                        json);
+    };
+
+    const RunRecord serial = run("1");
+    fs::remove_all(target);
+    fs::create_directory(target);
+    const RunRecord parallel = run("3");
+
+    EXPECT_EQ(parallel.status, 1);
+    EXPECT_EQ(parallel.lines, serial.lines);
+    EXPECT_THAT(parallel.lines, ::testing::Contains("Timed out after 1 s while refreshing"));
+    EXPECT_EQ(parallel.summary, "Exported 6 of 7 reports, 1 failed, in T\n");
+    EXPECT_EQ(parallel.json, serial.json);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(readFile(output("b" + std::to_string(i) + ".txt")), "name\r\nLamp\r\nChair\r\n");
+    EXPECT_FALSE(fs::exists(output("a endless.txt")));
+}
+
 std::vector<std::string> namesIn(const std::string& folder) {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder))
@@ -631,6 +717,9 @@ TEST_F(BrokenFixtures, BadUsageExitsWith64AndShowsTheUsage) {
         {{"--source", source, "--report-timeout", "nan"},
          "--report-timeout: must be a number of seconds from 0.001 to 604800"},
         {{"--source", source, "--report-timeout", "1e300"}, "from 0.001 to 604800"},
+        {{"--source", source, "--jobs", "0"}, "--jobs"},
+        {{"--source", source, "--engine", "com", "--jobs", "2"},
+         "Cannot run 2 workers on the desktop report application: it runs once per session"},
     };
     for (const UsageCase& c : cases) {
         const ChildResult result = batch(c.args);

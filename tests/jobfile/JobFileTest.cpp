@@ -56,6 +56,7 @@ engine = "Local"
 profile = "/data/profile"
 report-timeout = 1.5
 retries = 2
+jobs = 4
 summary-json = "/data/out/summary.json"
 max-result-size = "2T"
 min-temp-free = 1048576
@@ -82,6 +83,7 @@ Year = "2007"
     expected.profile = "/data/profile";
     expected.reportTimeout = std::chrono::milliseconds(1500);
     expected.retries = 2;
+    expected.jobs = 4;
     expected.summaryFile = "/data/out/summary.json";
     expected.resultStore = {std::uint64_t{2} << 40, std::uint64_t{1} << 20};
     // In the file's order, not by name.
@@ -141,6 +143,7 @@ const RefusedCase kRefused[] = {
      "it gives both password-stdin and password-file"},
     {"colour = \"red\"", "line 1, column 10: unknown key \"colour\""},
     {"retries = \"two\"", "\"retries\" must be a whole number"},
+    {"jobs = 0", "line 1, column 8: \"jobs\" must be from 1 to 64"},
     {"affix-after = 1", "\"affix-after\" must be true or false"},
     {"report = \"Sales.rep\"", "\"report\" must be an array of strings"},
     {"report-timeout = 0", kTimeoutRange},
@@ -189,6 +192,7 @@ TEST_F(JobFileTest, WritesWhatItReadsBack) {
     job.passwordSource = batch::PasswordSource::Stdin;
     job.reportTimeout = std::chrono::milliseconds(1500);
     job.retries = 1;
+    job.jobs = 3;
     job.engine = reportapp::Engine::Com;
     job.resultStore.maxResultSize = std::uint64_t{512} << 20;
     job.presets = {{"Year", "2007"}, {"Enter region:", "North \"East\""}, {"A = b", ""}};

@@ -15,6 +15,17 @@ namespace {
 
 constexpr std::size_t kChunk = 1 << 16;
 
+// libgsf registers its object types on first use without a lock, so workbooks written at
+// once on several threads would race to register them; this registers them once.
+void registerTypes() {
+    static const bool registered = [] {
+        g_type_class_unref(g_type_class_ref(gsf_output_stdio_get_type()));
+        g_type_class_unref(g_type_class_ref(gsf_outfile_msole_get_type()));
+        return true;
+    }();
+    (void)registered;
+}
+
 } // namespace
 
 void OleWorkbookStream::Unref::operator()(void* object) const {
@@ -23,6 +34,7 @@ void OleWorkbookStream::Unref::operator()(void* object) const {
 
 OleWorkbookStream::OleWorkbookStream(const std::string& path, FileHandle file)
     : m_handle(std::move(file)) {
+    registerTypes();
     // libgsf given a path would write a temporary file of its own beside it and rename
     // that; handed an open file, it writes exactly there, and the caller places the file.
     errno = 0;

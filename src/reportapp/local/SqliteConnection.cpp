@@ -3,8 +3,23 @@
 #include <stdexcept>
 
 namespace vantrel::reportapp::local {
+namespace {
+
+// SQLite counts every allocation under one process-wide lock unless told not to, which
+// makes refreshes on several threads wait for each other; nothing here reads the counts.
+void configureOnce() {
+    static const bool configured = [] {
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); // refused once SQLite runs: no harm
+        sqlite3_initialize();
+        return true;
+    }();
+    (void)configured;
+}
+
+} // namespace
 
 SqliteConnection::SqliteConnection(const std::string& path, int flags) {
+    configureOnce();
     sqlite3* db = nullptr;
     // Each connection serves one thread (sqlite3_interrupt needs no lock), so SQLite's own
     // locking would only cost time.

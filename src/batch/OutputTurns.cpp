@@ -1,0 +1,42 @@
+#include "batch/OutputTurns.h"
+
+#include "env/PathKey.h"
+
+namespace vantrel::batch {
+
+OutputTurns::OutputTurns(std::size_t count) : m_places(count) {}
+
+void OutputTurns::announce(std::size_t turn, const std::string& documentName) {
+    std::lock_guard lock(m_mutex);
+    if (turn >= m_places.size() || m_places[turn].key)
+        return;
+    m_places[turn].key = env::pathKey(documentName);
+    m_changed.notify_all();
+}
+
+void OutputTurns::await(std::size_t turn, const std::string& documentName) {
+    const std::string key = env::pathKey(documentName);
+    std::unique_lock lock(m_mutex);
+    m_changed.wait(lock, [&] { return mayClaim(turn, key); });
+}
+
+void OutputTurns::end(std::size_t turn) {
+    std::lock_guard lock(m_mutex);
+    if (turn >= m_places.size())
+        return;
+    m_places[turn].ended = true;
+    m_changed.notify_all();
+}
+
+bool OutputTurns::mayClaim(std::size_t turn, const std::string& key) const {
+    for (std::size_t before = 0; before < turn && before < m_places.size(); ++before) {
+        const Place& place = m_places[before];
+        if (place.ended)
+            continue;
+        if (!place.key || *place.key == key)
+            return false;
+    }
+    return true;
+}
+
+} // namespace vantrel::batch

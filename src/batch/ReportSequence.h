@@ -1,0 +1,42 @@
+#pragma once
+
+#include "batch/JobObserver.h"
+#include "batch/ReportOutcome.h"
+#include "log/ActivityLog.h"
+
+#include <cstddef>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace vantrel::batch {
+
+// Writes the reports that workers finish in any order to the log and the observer in the
+// folder's order: a report waits here until every report before it has been written.
+class ReportSequence {
+public:
+    ReportSequence(log::ActivityLog& log, JobObserver& observer);
+
+    // The report at this place has ended with these lines; ran is false for a report that
+    // never started, which the observer hears of only as done.
+    void done(std::size_t place, std::vector<std::string> lines, ReportOutcome outcome, bool ran);
+
+private:
+    struct Finished {
+        std::vector<std::string> lines;
+        ReportOutcome outcome;
+        bool ran = false;
+    };
+
+    void write(const Finished& finished);
+
+    log::ActivityLog& m_log;
+    JobObserver& m_observer;
+    std::mutex m_mutex;
+    std::size_t m_next = 0;
+    bool m_writing = false;
+    std::map<std::size_t, Finished> m_waiting;
+};
+
+} // namespace vantrel::batch
