@@ -47,6 +47,7 @@ constexpr std::array kNames{
     std::pair{PromptReaderSystem, "PromptReaderSystem"},
     std::pair{ReportTimeout, "ReportTimeout"},
     std::pair{Retries, "Retries"},
+    std::pair{Workers, "Workers"},
 };
 
 } // namespace

@@ -50,6 +50,7 @@ enum class Control {
     // The run options.
     ReportTimeout,
     Retries,
+    Workers,
 };
 
 // The control's name: "SrcDrive", "lsCMS", "PromptReaderUser", ...

@@ -238,6 +238,7 @@ batch::JobSpec MainFormLogic::jobSpec() {
         job.profile = m_services.profile;
     job.reportTimeout = m_runOptions.reportTimeout;
     job.retries = m_runOptions.retries;
+    job.jobs = m_runOptions.jobs;
     // The window's jobs are unattended runs too: an export that left no file has failed.
     job.checkOutputs = true;
     return job;
@@ -295,7 +296,7 @@ void MainFormLogic::applyJob(const batch::JobSpec& job, const std::string& path)
     m_view.setChecked(ApplyPrompts, job.applyPrompts);
     for (const batch::PromptPreset& preset : job.presets)
         m_prompts.preset(preset.name, preset.value);
-    m_runOptions = {job.reportTimeout, job.retries};
+    m_runOptions = {job.reportTimeout, job.retries, job.jobs};
 
     m_carried = {};
     m_carried.passwordSource = job.passwordSource;
@@ -350,6 +351,12 @@ void MainFormLogic::Command1_Click() {
 
 void MainFormLogic::startJob() {
     auto job = std::make_shared<batch::JobSpec>(jobSpec());
+    try {
+        batch::checkWorkers(*job, job->engine.value_or(m_services.platformEngine));
+    } catch (const batch::JobSpecError& error) {
+        m_services.messages.showMessage(error.what());
+        return;
+    }
     auto password = std::make_shared<std::string>(m_view.text(PassWord));
     auto summaryLine = std::make_shared<std::string>();
     setBusy(true, "Creating reports");

@@ -29,6 +29,8 @@ struct MainServices {
     // and the embedded engine's profile (empty: home); a saved job names the same.
     std::optional<reportapp::Engine> engine;
     std::string profile;
+    // The engine a job runs on when neither the window nor the job names one.
+    reportapp::Engine platformEngine = reportapp::Engine::Local;
 };
 
 } // namespace vantrel::desk

@@ -2,6 +2,7 @@
 
 #include "batch/Seconds.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace vantrel::desk {
@@ -13,6 +14,7 @@ void RunOptionsLogic::load() {
     m_view.setNumber(Control::ReportTimeout, batch::secondsOf(m_initial.reportTimeout));
     m_shownTimeout = m_view.number(Control::ReportTimeout);
     m_view.setNumber(Control::Retries, m_initial.retries);
+    m_view.setNumber(Control::Workers, m_initial.jobs);
 }
 
 RunOptions RunOptionsLogic::options() {
@@ -20,6 +22,8 @@ RunOptions RunOptionsLogic::options() {
     if (const double shown = m_view.number(Control::ReportTimeout); shown != m_shownTimeout)
         edited.reportTimeout = batch::millisecondsOf(shown);
     edited.retries = static_cast<int>(std::lround(m_view.number(Control::Retries)));
+    edited.jobs =
+        std::clamp(static_cast<int>(std::lround(m_view.number(Control::Workers))), 1, kMaxWorkers);
     return edited;
 }
 

@@ -1,18 +1,20 @@
 #pragma once
 
+#include "batch/JobPlan.h"
 #include "desk/RunOptions.h"
 #include "desk/View.h"
 
 namespace vantrel::desk {
 
-// The run options dialog: edits the time limit per report and the retries that every job
-// of the window runs with.
+// The run options dialog: edits the time limit per report, the retries and the number of
+// workers that every job of the window runs with.
 class RunOptionsLogic {
 public:
     // What the fields take; a view gives its fields these bounds.
     static constexpr double kMaxTimeoutSeconds = 7 * 24 * 3600.0;
     static constexpr int kTimeoutDecimals = 1;
     static constexpr int kMaxRetries = 100;
+    static constexpr int kMaxWorkers = batch::kMaxJobs;
 
     RunOptionsLogic(View& view, RunOptions initial);
 

@@ -21,6 +21,9 @@ RunOptionsDialog::RunOptionsDialog(const desk::RunOptions& current, QWidget* par
     retries->setRange(0, desk::RunOptionsLogic::kMaxRetries);
     bind(Control::ReportTimeout, reportTimeout);
     bind(Control::Retries, retries);
+    auto* workers = new QSpinBox(this);
+    workers->setRange(1, desk::RunOptionsLogic::kMaxWorkers);
+    bind(Control::Workers, workers);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -28,6 +31,7 @@ RunOptionsDialog::RunOptionsDialog(const desk::RunOptions& current, QWidget* par
     auto* form = new QFormLayout(this);
     form->addRow(QStringLiteral("Time limit per report (0 = none):"), reportTimeout);
     form->addRow(QStringLiteral("Retries of a failed report:"), retries);
+    form->addRow(QStringLiteral("Reports run at once (workers):"), workers);
     form->addRow(buttons);
     m_logic.load();
 }

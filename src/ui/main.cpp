@@ -113,7 +113,7 @@ int main(int argc, char* argv[]) {
     vantrel::ui::MainForm window(
         {{*factory, processes, connections, messages, promptReader, clock, std::move(drives),
           QDir::toNativeSeparators(startFolder).toStdString(), engineChosen,
-          profileFolder.toStdString()},
+          profileFolder.toStdString(), vantrel::reportapp::defaultEngine()},
          jobFiles});
     window.show();
     return QApplication::exec();

@@ -45,7 +45,8 @@ std::vector<std::string> settingsOf(Desk& desk) {
     std::optional<std::string> options;
     view.runOptionsEdit = [&options](FakeWindow& dialog) {
         options = "timeout " + std::to_string(dialog.number(Control::ReportTimeout)) + " retries " +
-                  std::to_string(dialog.number(Control::Retries));
+                  std::to_string(dialog.number(Control::Retries)) + " workers " +
+                  std::to_string(dialog.number(Control::Workers));
     };
     desk.click(Control::RunOptions);
     view.runOptionsEdit = nullptr;
@@ -73,6 +74,7 @@ void setEverything(Desk& desk, const std::string& drive, const std::string& targ
     desk.view.runOptionsEdit = [](FakeWindow& dialog) {
         dialog.setNumber(Control::ReportTimeout, 90);
         dialog.setNumber(Control::Retries, 3);
+        dialog.setNumber(Control::Workers, 3);
     };
     desk.click(Control::RunOptions);
     desk.view.runOptionsEdit = nullptr;
@@ -149,7 +151,7 @@ TEST(MainFormJobs, OpeningAJobSetsEveryControlAndDefaultsWhatItLacks) {
                                             "entry b.rep 1",
                                             "entry c.rep 1"};
     EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 14), expected);
-    EXPECT_EQ(lines.back(), "timeout 0.000000 retries 1.000000");
+    EXPECT_EQ(lines.back(), "timeout 0.000000 retries 1.000000 workers 1.000000");
 
     const batch::JobSpec job = desk.logic.jobSpec();
     EXPECT_EQ(job.engine, reportapp::Engine::Local);

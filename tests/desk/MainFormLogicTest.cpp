@@ -352,6 +352,47 @@ TEST(MainFormLogic, TheSettingsOfAJobAreTakenWhenItStarts) {
     EXPECT_THAT(job.world.scripted.callsOf({"ExportPdf"}), IsEmpty());
 }
 
+// The run options' worker count reaches the job: each worker logs on and the log reads as
+// a serial job's; the desktop application is refused more than one at Start.
+TEST(MainFormLogic, TheWorkerCountRunsReportsAtOnceOnTheEmbeddedEngineOnly) {
+    for (const reportapp::Engine engine : {reportapp::Engine::Local, reportapp::Engine::Com}) {
+        DeskWorld world;
+        world.engine = engine;
+        world.addReport(world.driveA, "a.rep", {"A", {}});
+        world.addReport(world.driveA, "b.rep", {"B", {}});
+        Desk desk(world);
+        desk.choose(Control::LogonType, "FreehandSQL");
+        desk.selectReports({"a.rep", "b.rep"});
+        desk.view.runOptionsEdit = [](FakeWindow& dialog) {
+            dialog.setNumber(Control::Workers, 2);
+        };
+        desk.click(Control::RunOptions);
+        world.scripted.clearCalls();
+
+        desk.click(Control::Command1);
+        if (engine == reportapp::Engine::Com) {
+            EXPECT_THAT(world.messages.shown,
+                        ElementsAre("Cannot run 2 workers on the desktop report application: it "
+                                    "runs once per session; run one worker, or use the embedded "
+                                    "engine"));
+            EXPECT_THAT(desk.view.log, IsEmpty());
+            continue;
+        }
+        ASSERT_TRUE(desk.finishRun());
+        const std::vector<std::string>& lines = desk.view.log;
+        ASSERT_GE(lines.size(), 2u);
+        EXPECT_EQ(std::vector<std::string>(lines.begin() + 1, lines.end() - 1),
+                  (std::vector<std::string>{
+                      "Standalone mode", "Login ok", "Processing: a.rep", "Open report file",
+                      "Refreshing report", "Calling export routine",
+                      "Saving to " + DeskWorld::join(world.driveA, "A.xls"), "Processing: b.rep",
+                      "Open report file", "Refreshing report", "Calling export routine",
+                      "Saving to " + DeskWorld::join(world.driveA, "B.xls"),
+                      "Closing Business Objects"}));
+        EXPECT_THAT(world.scripted.callsOf({"Create"}), ::testing::SizeIs(2));
+    }
+}
+
 TEST(MainFormLogic, ATimedOutReportShowsInTheLogAndTheSummary) {
     DeskWorld world;
     world.addReport(world.driveA, "a.rep", {"A", {}});
