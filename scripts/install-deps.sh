@@ -7,9 +7,10 @@ packages=(
   build-essential cmake ninja-build pkg-config git
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libsqlite3-dev sqlite3 libtomlplusplus-dev libcli11-dev libfmt-dev
-  libcairo2-dev libpango1.0-dev libgsf-1-dev
+  libcairo2-dev libpango1.0-dev libgsf-1-dev libcurl4-openssl-dev
   qt6-base-dev qtkeychain-qt6-dev libsecret-1-dev
   poppler-utils catdoc unrtf fonts-dejavu-core fonts-wqy-microhei python3-xlrd
+  python3-aiosmtpd openssl
   clang libclang-rt-14-dev clang-format
   mingw-w64 g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix mingw-w64-tools
   wine wine64 wine32:i386 xvfb xauth nsis

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "batch/MailSettings.h"
 #include "logon/LogonType.h"
 #include "reportapp/Engines.h"
 #include "reportapp/ResultStoreLimits.h"
@@ -80,6 +81,8 @@ struct JobSpec {
     // How many reports run at once, each worker with its own application and logon; more
     // than one only on the embedded engine.
     int jobs = 1;
+
+    MailSettings mail; // the mail with the run's summary, sent after the job
 
     bool operator==(const JobSpec&) const = default;
 };

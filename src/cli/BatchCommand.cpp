@@ -11,6 +11,8 @@
 #include "cli/UsageError.h"
 #include "env/Cms.h"
 #include "log/StreamLog.h"
+#include "mail/SmtpSender.h"
+#include "mail/SummaryMail.h"
 #include "prompts/Prompts.h"
 
 #include <optional>
@@ -97,8 +99,11 @@ BatchCommand::createFactory(const batch::JobSpec& job) {
 
 int BatchCommand::runOnReports(CliMode mode, const batch::JobSpec& job) {
     batch::checkJob(job);
-    if (mode == CliMode::Job)
+    std::string mailPassword;
+    if (mode == CliMode::Job) {
         batch::checkWorkers(job, job.engine.value_or(m_env.platformEngine));
+        mailPassword = checkMail(job.mail);
+    }
     const batch::Passwords secrets = passwords(mode, job);
     const auto factory = createFactory(job);
     if (!factory)
@@ -132,7 +137,41 @@ int BatchCommand::runOnReports(CliMode mode, const batch::JobSpec& job) {
             m_env.err << "vantrel-batch: " << error.what() << std::endl;
         }
     }
-    return exitStatus(result, stopSignals ? stopSignals->received() : std::nullopt);
+    const bool delivered = mailSummary(job.mail, mailPassword, result);
+    const int status = exitStatus(result, stopSignals ? stopSignals->received() : std::nullopt);
+    // A summary not delivered counts only where nothing worse happened.
+    return status == kExitOk && !delivered ? kExitNotDelivered : status;
+}
+
+std::string BatchCommand::checkMail(const batch::MailSettings& mail) {
+    const bool asked = !mail.to.empty();
+    const bool set = !mail.from.empty() || !mail.server.empty() || !mail.user.empty() ||
+                     !mail.passwordFile.empty() || !mail.caFile.empty() || mail.attach;
+    if (!asked) {
+        if (set)
+            throw UsageError("the mail options need at least one --mail-to");
+        return {};
+    }
+    try {
+        mail::SmtpSender::check(mail);
+    } catch (const mail::MailError& error) {
+        throw UsageError(error.what());
+    }
+    return mail.passwordFile.empty() ? std::string() : readPasswordFile(mail.passwordFile);
+}
+
+bool BatchCommand::mailSummary(const batch::MailSettings& mail, const std::string& password,
+                               const batch::JobResult& result) {
+    if (mail.to.empty())
+        return true;
+    try {
+        mail::SmtpSender::send(mail, password, mail::composeSummaryMail(result, mail));
+        return true;
+    } catch (const std::exception& error) {
+        m_env.err << "vantrel-batch: the run's summary could not be delivered: " << error.what()
+                  << std::endl;
+        return false;
+    }
 }
 
 int BatchCommand::runListCms(const batch::JobSpec& job) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "batch/JobResult.h"
 #include "batch/JobServices.h"
 #include "batch/JobSpec.h"
 #include "cli/CliEnvironment.h"
@@ -27,6 +28,12 @@ private:
     std::unique_ptr<reportapp::ReportApplicationFactory> createFactory(const batch::JobSpec& job);
     // The passwords the job says where to find; the reader's only for a prompt reading.
     batch::Passwords passwords(CliMode mode, const batch::JobSpec& job);
+    // Refuses mail settings that cannot send as bad usage, before the job; gives the SMTP
+    // password, read from its file.
+    std::string checkMail(const batch::MailSettings& mail);
+    // Mails the run's summary when asked to; false after telling the user why it failed.
+    bool mailSummary(const batch::MailSettings& mail, const std::string& password,
+                     const batch::JobResult& result);
 
     CliEnvironment& m_env;
 };

@@ -104,7 +104,8 @@ CommandLine::CommandLine()
     JobSpec& g = m_given;
     app.set_version_flag("--version", std::string("vantrel-batch ") + VANTREL_VERSION);
     app.footer("Exit status: 0 every selected report exported, 1 some failed, 2 the job could "
-               "not run (logon failed, no report application), 64 bad usage.\n"
+               "not run (logon failed, no report application), 4 the run's summary could not "
+               "be delivered, 64 bad usage.\n"
                "The password is read from standard input or a file, never from the command "
                "line. Formats, logon types, affixes and engines are read without regard to "
                "letter case.");
@@ -205,10 +206,40 @@ CommandLine::CommandLine()
            "logon (embedded engine only; default: 1)",
            [&g](JobSpec& j) { j.jobs = g.jobs; });
     app.get_option("--jobs")->check(CLI::Range(1, batch::kMaxJobs).description(""));
+    addMailOptions();
     option("--summary-json", g.summaryFile, "FILE",
            "Write each report's outcome (path, output, status, attempts, duration, error) to "
            "FILE",
            [&g](JobSpec& j) { j.summaryFile = g.summaryFile; });
+}
+
+void CommandLine::addMailOptions() {
+    CLI::App& app = *m_app;
+    batch::MailSettings& m = m_given.mail;
+    option("--mail-to", m_mailTo, "ADDRESS",
+           "After the job, mail its summary and failed reports to ADDRESS (repeatable)",
+           [this](JobSpec& j) { j.mail.to = m_mailTo; });
+    app.get_option("--mail-to")->allow_extra_args(false);
+    option("--mail-from", m.from, "ADDRESS", "Sender of the mail (default: vantrel@ and the host)",
+           [&m](JobSpec& j) { j.mail.from = m.from; });
+    option("--smtp", m.server, "URL",
+           "SMTP server: smtp://host:port or smtps://host:port (default: smtp://localhost:25)",
+           [&m](JobSpec& j) { j.mail.server = m.server; });
+    option("--smtp-user", m.user, "NAME",
+           "Log on to the SMTP server as NAME, only over verified TLS (smtps, or STARTTLS)",
+           [&m](JobSpec& j) { j.mail.user = m.user; });
+    option("--smtp-password-file", m.passwordFile, "FILE",
+           "Read the SMTP password from the first line of FILE",
+           [&m](JobSpec& j) { j.mail.passwordFile = m.passwordFile; });
+    option("--smtp-ca-file", m.caFile, "FILE",
+           "Certificate authorities that vouch for the SMTP server (default: the system's)",
+           [&m](JobSpec& j) { j.mail.caFile = m.caFile; });
+    flag("--mail-attach", m_mailAttach, "Attach the exported files to the mail",
+         [](JobSpec& j) { j.mail.attach = true; });
+    option("--mail-attach-limit", m.attachLimit, "SIZE",
+           "Attach exported files only while they take at most SIZE together (default: 10M)",
+           [&m](JobSpec& j) { j.mail.attachLimit = m.attachLimit; });
+    app.get_option("--mail-attach-limit")->transform(byteSize());
 }
 
 CommandLine::~CommandLine() = default;

@@ -51,6 +51,7 @@ private:
     template <typename Choice>
     void choice(const char* name, Choice& given, const char* meaning, Apply apply);
     void flag(const char* name, bool& given, const char* meaning, Apply apply);
+    void addMailOptions();
 
     std::unique_ptr<CLI::App> m_app;
     // What each given option puts into the job, in the order the options were registered.
@@ -63,6 +64,8 @@ private:
     bool m_affixAfter = false;
     bool m_applyPrompts = false;
     std::vector<std::string> m_prompts;
+    std::vector<std::string> m_mailTo;
+    bool m_mailAttach = false;
     reportapp::Engine m_engine = reportapp::Engine::Local;
     double m_reportTimeout = 0.0;
     std::string m_job;

@@ -8,6 +8,7 @@ namespace vantrel::cli {
 using batch::kExitCouldNotRun;              // no report application, or the logon failed
 using batch::kExitOk;                       // every selected report exported; or the walk ran
 using batch::kExitSomeFailed;               // at least one selected report failed
+inline constexpr int kExitNotDelivered = 4; // the run's summary could not be delivered
 inline constexpr int kExitUsage = 64;       // the command line is wrong
 inline constexpr int kExitSignalBase = 128; // + the number of the signal that stopped the job
 

@@ -41,7 +41,7 @@ public:
 
     void readKey(const std::string& key, const toml::node& node) {
         if (key.find("password") != std::string::npos && key != "password-file" &&
-            key != "password-stdin" && key != "reader-password-file")
+            key != "password-stdin" && key != "reader-password-file" && key != "smtp-password-file")
             fail(node, "key " + log::quotedText(key) +
                            " would store a password; a job file never holds one: give it "
                            "with --password-stdin, --password-file or the credential store");
@@ -88,6 +88,18 @@ public:
              [](Reader& r, auto& k, auto& n) { r.m_job.jobs = r.count(k, n, batch::kMaxJobs, 1); }},
             {"summary-json",
              [](Reader& r, auto& k, auto& n) { r.m_job.summaryFile = r.text(k, n); }},
+            {"mail-to", [](Reader& r, auto& k, auto& n) { r.m_job.mail.to = r.texts(k, n); }},
+            {"mail-from", [](Reader& r, auto& k, auto& n) { r.m_job.mail.from = r.text(k, n); }},
+            {"smtp", [](Reader& r, auto& k, auto& n) { r.m_job.mail.server = r.text(k, n); }},
+            {"smtp-user", [](Reader& r, auto& k, auto& n) { r.m_job.mail.user = r.text(k, n); }},
+            {"smtp-password-file",
+             [](Reader& r, auto& k, auto& n) { r.m_job.mail.passwordFile = r.text(k, n); }},
+            {"smtp-ca-file",
+             [](Reader& r, auto& k, auto& n) { r.m_job.mail.caFile = r.text(k, n); }},
+            {"mail-attach",
+             [](Reader& r, auto& k, auto& n) { r.m_job.mail.attach = r.flag(k, n); }},
+            {"mail-attach-limit",
+             [](Reader& r, auto& k, auto& n) { r.m_job.mail.attachLimit = r.size(k, n); }},
         };
         const auto found = kKeys.find(key);
         if (found == kKeys.end())
@@ -236,6 +248,29 @@ std::string promptSection(const std::vector<batch::PromptPreset>& presets) {
     return text.str();
 }
 
+// The mail keys, each left out while it holds its default.
+void putMail(toml::table& table, const batch::MailSettings& mail) {
+    if (!mail.to.empty()) {
+        toml::array to;
+        for (const std::string& address : mail.to)
+            to.push_back(address);
+        table.insert_or_assign("mail-to", std::move(to));
+    }
+    const std::pair<const char*, const std::string*> texts[] = {
+        {"mail-from", &mail.from},
+        {"smtp", &mail.server},
+        {"smtp-user", &mail.user},
+        {"smtp-password-file", &mail.passwordFile},
+        {"smtp-ca-file", &mail.caFile}};
+    for (const auto& [key, value] : texts)
+        if (!value->empty())
+            table.insert_or_assign(key, *value);
+    if (mail.attach)
+        table.insert_or_assign("mail-attach", true);
+    if (mail.attachLimit != batch::MailSettings{}.attachLimit)
+        table.insert_or_assign("mail-attach-limit", static_cast<std::int64_t>(mail.attachLimit));
+}
+
 } // namespace
 
 JobSpec JobFile::read(const std::string& path) {
@@ -325,6 +360,7 @@ void JobFile::write(const std::string& path, const JobSpec& job) {
     if (job.jobs != 1)
         table.insert_or_assign("jobs", static_cast<std::int64_t>(job.jobs));
     putText("summary-json", job.summaryFile);
+    putMail(table, job.mail);
 
     std::ostringstream text;
     text << table << '\n';

@@ -57,6 +57,14 @@ profile = "/data/profile"
 report-timeout = 1.5
 retries = 2
 jobs = 4
+mail-to = ["ops@example.com", "night@example.org"]
+mail-from = "reports@example.com"
+smtp = "smtps://mail.example.com:465"
+smtp-user = "night"
+smtp-password-file = "/etc/vantrel/smtp.pw"
+smtp-ca-file = "/etc/vantrel/ca.pem"
+mail-attach = true
+mail-attach-limit = "2M"
 summary-json = "/data/out/summary.json"
 max-result-size = "2T"
 min-temp-free = 1048576
@@ -84,6 +92,14 @@ Year = "2007"
     expected.reportTimeout = std::chrono::milliseconds(1500);
     expected.retries = 2;
     expected.jobs = 4;
+    expected.mail = {{"ops@example.com", "night@example.org"},
+                     "reports@example.com",
+                     "smtps://mail.example.com:465",
+                     "night",
+                     "/etc/vantrel/smtp.pw",
+                     "/etc/vantrel/ca.pem",
+                     true,
+                     std::uint64_t{2} << 20};
     expected.summaryFile = "/data/out/summary.json";
     expected.resultStore = {std::uint64_t{2} << 40, std::uint64_t{1} << 20};
     // In the file's order, not by name.
@@ -159,6 +175,7 @@ const RefusedCase kRefused[] = {
     {"\"col\\u0000our\" = 1", "line 1, column 18: unknown key \"col\\x00our\""},
     {"password = \"s3cret\"", "key \"password\" would store a password"},
     {"reader-password = \"s3cret\"", "key \"reader-password\" would store a password"},
+    {"smtp-password = \"s3cret\"", "key \"smtp-password\" would store a password"},
     {"source = \"/x\"\nsource = \"/y\"", "line 2"},
     {"format = ", "line 1, column 10"},
     {"max-result-size = \"1.5G\"",
@@ -193,6 +210,9 @@ TEST_F(JobFileTest, WritesWhatItReadsBack) {
     job.reportTimeout = std::chrono::milliseconds(1500);
     job.retries = 1;
     job.jobs = 3;
+    job.mail.to = {"ops@example.com"};
+    job.mail.server = "smtp://relay:25";
+    job.mail.attach = true;
     job.engine = reportapp::Engine::Com;
     job.resultStore.maxResultSize = std::uint64_t{512} << 20;
     job.presets = {{"Year", "2007"}, {"Enter region:", "North \"East\""}, {"A = b", ""}};
