@@ -240,6 +240,11 @@ TEST_F(MailEndToEnd, AMailNotSentIsStatus4AndLeavesTheExports) {
         }
         EXPECT_THAT(result.out + result.err, Not(HasSubstr(kSmtpPassword)));
     }
+    // A failed report's status comes before the mail's.
+    const std::string url = "smtp://127.0.0.1:" + std::to_string(closedPort());
+    const ChildResult failed = job({"--smtp", url, "--mail-to", "ops@example.com"}, true);
+    EXPECT_EQ(failed.status, 1) << failed.err;
+    EXPECT_THAT(failed.err, HasSubstr("the run's summary could not be delivered: " + url));
 }
 
 // Mail settings that cannot send are bad usage before the job runs.
