@@ -8,9 +8,10 @@
 
 namespace vantrel::reportapp::local {
 
-LocalApplication::LocalApplication(std::string profileFolder, ResultStoreLimits limits)
+LocalApplication::LocalApplication(std::string profileFolder, ResultStoreLimits limits,
+                                   ExportClock clock)
     : m_profileFolder(std::move(profileFolder)), m_running(std::make_shared<RunningQueries>()),
-      m_documents(std::make_shared<LocalDocuments>(m_running, limits)),
+      m_documents(std::make_shared<LocalDocuments>(m_running, limits, std::move(clock))),
       m_variables(std::make_shared<LocalVariables>("report application")) {
     m_variables->append(
         std::make_shared<LocalVariable>("USERPROFILE", m_profileFolder, false, "USERPROFILE"));

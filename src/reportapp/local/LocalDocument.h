@@ -2,6 +2,7 @@
 
 #include "reportapp/ReportDocument.h"
 #include "reportapp/ResultStoreLimits.h"
+#include "reportapp/local/ExportClock.h"
 #include "reportapp/local/LocalVariables.h"
 #include "reportapp/local/ReportFile.h"
 #include "reportapp/local/ResultRows.h"
@@ -19,8 +20,9 @@ namespace vantrel::reportapp::local {
 // An open report file: its variables, and the rows of its last refresh.
 class LocalDocument : public ReportDocument {
 public:
+    // Each export shows `clock`'s date and time as its run's.
     LocalDocument(ReportFile report, std::shared_ptr<RunningQueries> running,
-                  ResultStoreLimits limits);
+                  ResultStoreLimits limits, ExportClock clock);
 
     std::string documentName() override;
     // Releases the rows and the variables; the document can do nothing afterwards.
@@ -49,6 +51,7 @@ private:
     std::shared_ptr<LocalVariables> m_variables;
     std::shared_ptr<RunningQueries> m_running;
     ResultStoreLimits m_limits;
+    ExportClock m_clock;
     std::uint64_t m_openedAt; // the application's interrupts before the document opened
     std::unique_ptr<ResultTable> m_result;       // none unless the last refresh succeeded
     std::optional<std::string> m_refreshFailure; // why the last refresh failed

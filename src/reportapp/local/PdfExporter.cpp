@@ -1,6 +1,7 @@
 #include "reportapp/local/PdfExporter.h"
 
 #include "reportapp/local/PdfGlyphRun.h"
+#include "reportapp/local/TableColumns.h"
 
 #include <cairo-pdf.h>
 #include <cairo.h>
@@ -11,7 +12,6 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
-#include <numeric>
 #include <optional>
 #include <stdexcept>
 #include <system_error>
@@ -386,7 +386,7 @@ void PdfWriter::sizeColumns() {
     pango_layout_set_text(probe.get(), "0", 1);
     int digit = 0;
     pango_layout_get_size(probe.get(), &digit, nullptr);
-    double claim = 0.0;
+    std::vector<double> natural;
     for (std::size_t i = 0; i < m_columns.size(); ++i) {
         Column& column = m_columns[i];
         if (column.numeric && i < m_longestNumbers.size() && !m_longestNumbers[i].empty()) {
@@ -403,27 +403,16 @@ void PdfWriter::sizeColumns() {
                 {column.natural, *width, static_cast<double>(longest.size()) * toPoints(digit)});
         }
         column.natural += 2 * kCellPadding;
-        claim += std::min(column.natural, kOrientationWidthCap);
+        natural.push_back(column.natural);
     }
-    if (claim > kA4Short - 2 * kMargin) {
+    const TableColumns table = TableColumns::fit(natural, kA4Short - 2 * kMargin,
+                                                 kA4Long - 2 * kMargin, kOrientationWidthCap);
+    if (table.landscape) {
         m_pageWidth = kA4Long;
         m_pageHeight = kA4Short;
     }
-
-    // Narrow columns keep their natural width; the wide ones share what is left evenly.
-    double available = m_pageWidth - 2 * kMargin;
-    std::vector<std::size_t> order(m_columns.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    std::sort(order.begin(), order.end(), [this](std::size_t a, std::size_t b) {
-        return m_columns[a].natural < m_columns[b].natural;
-    });
-    double left = available;
-    for (std::size_t n = 0; n < order.size(); ++n) {
-        Column& column = m_columns[order[n]];
-        double share = left / static_cast<double>(order.size() - n);
-        column.width = std::min(column.natural, share);
-        left -= column.width;
-    }
+    for (std::size_t i = 0; i < m_columns.size(); ++i)
+        m_columns[i].width = table.widths[i];
 
     m_cacheLimit = std::min(kCachedLayoutsPerColumn,
                             kCachedLayouts / std::max<std::size_t>(1, m_columns.size()));

@@ -29,12 +29,14 @@ public:
     virtual void forEachRow(const std::function<void(const std::vector<Cell>&)>& visit) const = 0;
 };
 
-// What an exported document shows: the title, the prompts with their values, the rows.
+// What an exported document shows: the title, the prompts with their values, the rows, and
+// the date and time of the run that exported it (as its footer shows it; empty shows none).
 struct ExportContent {
     std::string documentName;
     std::string title;
     std::vector<std::pair<std::string, std::string>> prompts; // name, value, in document order
     const ResultRows& rows;
+    std::string runDateTime = {};
 };
 
 // Writes one format to exactly the given path (the caller writes to a temporary path and
