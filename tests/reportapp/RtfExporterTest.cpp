@@ -145,6 +145,9 @@ TEST_F(RtfExporterTest, WritesTitlePromptsFooterAndATableLikeThePdf) {
                                  "{\\field{\\*\\fldinst NUMPAGES}{\\fldrslt 1}}\\par}"));
     EXPECT_EQ(count(m_rtf, "\\trowd"), 4u); // the header and three rows
     EXPECT_EQ(count(m_rtf, "\\trhdr"), 1u);
+    // Only the header row is shaded and ruled, as in the PDF.
+    EXPECT_EQ(count(m_rtf, "\\clcbpat1\\clbrdrb\\brdrs\\brdrw10\\cellx"), 4u);
+    EXPECT_EQ(count(m_rtf, "\\clbrdr"), 4u);
     EXPECT_EQ(count(m_rtf, "\\row"), 4u);
     EXPECT_EQ(count(m_rtf, "\\cell") - count(m_rtf, "\\cellx"), 16u);
     EXPECT_THAT(m_rtf, HasSubstr("\\pard\\intbl\\ql{\\b region}\\cell\\ql{\\b product}\\cell"
@@ -167,7 +170,7 @@ TEST_F(RtfExporterTest, ReadsBackWithAnRtfReader) {
 }
 
 // A word processor's cost grows with the square of one table's rows, so long results go out
-// as tables of a thousand rows, each its own table led by the header row marked as such.
+// as tables of 250 rows, each led by the header row marked as such.
 TEST_F(RtfExporterTest, SplitsLongResultsIntoTablesLedByTheHeaderRow) {
     const support::GeneratedRows rows(
         {"id", "item", "region", "day", "units", "amount"}, 2345,
@@ -183,13 +186,14 @@ TEST_F(RtfExporterTest, SplitsLongResultsIntoTablesLedByTheHeaderRow) {
     const std::string rtf = exportRows(rows, "Long.rtf");
 
     EXPECT_TRUE(groupsBalance(rtf));
-    EXPECT_EQ(count(rtf, "\\trowd"), 2345u + 3u);
+    EXPECT_EQ(count(rtf, "\\trowd"), 2345u + 10u);
     // A paragraph outside the table ends each table before the next header row.
-    EXPECT_EQ(count(rtf, "\\trhdr"), 3u);
-    EXPECT_EQ(count(rtf, "\\cell\\row\n{\\pard\\fs2\\par}\n\\trowd\\trgaph60\\trhdr"), 2u);
-    // A body row's definition of six columns stays small.
-    const std::size_t body = rtf.find("\\trowd", rtf.find("\\trowd") + 1);
-    EXPECT_LE(rtf.find('\n', body) - body, 300u);
+    EXPECT_EQ(count(rtf, "\\trhdr"), 10u);
+    EXPECT_EQ(count(rtf, "\\cell\\row\n{\\pard\\fs2\\par}\n\\trowd\\trgaph60\\trhdr"), 9u);
+    // Row definitions of six columns stay small.
+    for (std::size_t at = rtf.find("\\trowd"); at != std::string::npos;
+         at = rtf.find("\\trowd", at + 1))
+        ASSERT_LE(rtf.find('\n', at) - at, 300u);
 
     const auto text = readBack("--text", at("Long.rtf"));
     if (!text)
@@ -198,18 +202,18 @@ TEST_F(RtfExporterTest, SplitsLongResultsIntoTablesLedByTheHeaderRow) {
     for (std::size_t at = text->find("id\titem\tregion\tday\tunits\tamount\n");
          at != std::string::npos; at = text->find("id\titem\tregion", at + 1))
         headers.push_back(at);
-    ASSERT_EQ(headers.size(), 3u);
+    ASSERT_EQ(headers.size(), 10u);
     for (std::uint64_t row = 0; row < 2345; ++row) {
         const std::size_t at = text->find("\t" + std::to_string(100000 + row) + "\tItem ");
         ASSERT_NE(at, std::string::npos) << row;
         ASSERT_EQ(text->find("\t" + std::to_string(100000 + row) + "\tItem ", at + 1),
                   std::string::npos)
             << row;
-        // The header stands before rows 0, 1000 and 2000 and after the row before them.
-        if (row % 1000 == 0) {
-            EXPECT_LT(headers[row / 1000], at) << row;
+        // The header stands before rows 0, 250, 500... and after the row before them.
+        if (row % 250 == 0) {
+            EXPECT_LT(headers[row / 250], at) << row;
             if (row > 0) {
-                EXPECT_GT(headers[row / 1000],
+                EXPECT_GT(headers[row / 250],
                           text->find("\t" + std::to_string(100000 + row - 1) + "\tItem "))
                     << row;
             }
@@ -258,12 +262,12 @@ TEST_F(RtfExporterTest, SizesColumnsFromTheirContent) {
                 EXPECT_EQ(edges.back(), line);
                 continue;
             }
-            // In 8-point type a character takes at most 0.6 em (96 twips), 0.65 em in the bold
-            // header, besides the gaps of 60 twips either side.
+            // In 8-point type a character takes at most 0.65 em (104 twips), 0.75 em in the
+            // bold header, besides the gaps of 60 twips either side.
             const auto chars = static_cast<int>(c.cells[i].size());
             const auto headerChars = static_cast<int>(c.columns[i].size());
-            EXPECT_GE(width, std::max(chars * 96, headerChars * 104) + 120) << i;
-            EXPECT_LE(width, std::max(chars * 96, headerChars * 104) + 121) << i;
+            EXPECT_GE(width, std::max(chars * 104, headerChars * 120) + 120) << i;
+            EXPECT_LE(width, std::max(chars * 104, headerChars * 120) + 121) << i;
         }
     }
 }

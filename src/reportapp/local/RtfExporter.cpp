@@ -16,17 +16,20 @@ constexpr int kPaperLong = 16838;
 constexpr int kMargin = 720;
 constexpr int kCellGap = 60; // either side of a cell's text
 // Columns are sized from character counts, since the fonts are the word processor's: 8-point
-// text takes at most about 0.6 em a character in a sans-serif font, bold 0.65, ideographs 1.
-constexpr double kCharWidth = 96.0;
-constexpr double kBoldCharWidth = 104.0;
+// text takes at most about 0.65 em a character in a sans-serif font (DejaVu Sans, which the
+// PDF uses and a word processor without Arial falls back to, is the widest), bold 0.75 em,
+// ideographs 1 em.
+constexpr double kCharWidth = 104.0;
+constexpr double kBoldCharWidth = 120.0;
 constexpr double kWideCharWidth = 160.0;
 constexpr char32_t kFirstWideChar = 0x2E80;
 constexpr std::size_t kCountedChars = 500;
 // As in the PDF, one column claims at most 160 points when the orientation is chosen.
 constexpr double kOrientationWidthCap = 3200.0;
 // A word processor's cost grows with the square of the rows of one table, so the rows go out
-// as tables of this many, each led by the header row.
-constexpr std::uint64_t kBlockRows = 1000;
+// as tables of this many, each led by the header row: LibreOffice opens 100,000 rows of six
+// columns in about 67 s in tables of 250, 75 s in tables of 500 and 96 s in tables of 1,000.
+constexpr std::uint64_t kBlockRows = 250;
 
 constexpr char32_t kReplacement = 0xFFFD;
 
@@ -82,17 +85,15 @@ double textWidth(std::string_view utf8, double charWidth) {
     return std::max(widest, line);
 }
 
-// Hairline borders, shared between neighbours: each cell draws its bottom and right side, the
-// first cell its left one too, and the header row its top.
+// As in the PDF, the header row is shaded and ruled below and the other rows have no borders,
+// which also spares a word processor a fifth of its time to open the file.
 std::string rowDefinition(const std::vector<int>& edges, bool header) {
     std::string row = header ? "\\trowd\\trgaph60\\trhdr" : "\\trowd\\trgaph60";
-    for (std::size_t i = 0; i < edges.size(); ++i) {
-        if (i == 0)
-            row += "\\clbrdrl\\brdrhair";
+    for (int edge : edges) {
         if (header)
-            row += "\\clbrdrt\\brdrhair";
-        row += "\\clbrdrb\\brdrhair\\clbrdrr\\brdrhair\\cellx";
-        row += std::to_string(edges[i]);
+            row += "\\clcbpat1\\clbrdrb\\brdrs\\brdrw10";
+        row += "\\cellx";
+        row += std::to_string(edge);
     }
     return row + "\n";
 }
@@ -185,6 +186,7 @@ void RtfExporter::write(const ExportContent& content, const std::string& path) {
     const std::string& title = content.title.empty() ? content.documentName : content.title;
     std::string out = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n"
                       "{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}}\n"
+                      "{\\colortbl;\\red217\\green222\\blue230;}\n"
                       "{\\info{\\title ";
     appendText(out, title);
     out += "}}\n";
