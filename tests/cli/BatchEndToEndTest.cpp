@@ -259,6 +259,9 @@ TEST_F(ReadBack, Pdf) {
     expectRows(text);
     EXPECT_THAT(text, HasSubstr("Südwest"));
     EXPECT_THAT(text, HasSubstr("Sales by region, 2024-2025"));
+    // The run's local date and time beside the page number.
+    EXPECT_THAT(text, ::testing::ContainsRegex("[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2} +"
+                                               "Page 1 of 1"));
 }
 
 TEST_F(ReadBack, Excel) {

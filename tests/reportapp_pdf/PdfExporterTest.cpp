@@ -26,6 +26,8 @@ namespace {
 
 using TableRows = vantrel::support::MemoryRows;
 
+constexpr const char* kRunDateTime = "2001-02-03 04:05";
+
 Cell text(std::string value) {
     return {Cell::Type::Text, 0, 0.0, std::move(value)};
 }
@@ -101,7 +103,7 @@ protected:
                           std::vector<std::pair<std::string, std::string>> prompts,
                           const TableRows& rows) {
         std::string path = (m_dir / "out.pdf").string();
-        PdfExporter().write({"Doc", title, std::move(prompts), rows}, path);
+        PdfExporter().write({"Doc", title, std::move(prompts), rows, {}, kRunDateTime}, path);
         return path;
     }
 
@@ -213,8 +215,9 @@ TEST_F(PdfExporterTest, RepeatsHeaderAndNumbersEveryPage) {
                 EXPECT_THAT(pages[i], HasSubstr("Name"));
                 EXPECT_THAT(pages[i], HasSubstr("Number"));
             }
-            EXPECT_THAT(pages[i], HasSubstr("Page " + std::to_string(i + 1) + " of " +
-                                            std::to_string(pages.size())));
+            EXPECT_THAT(pages[i], ::testing::ContainsRegex(std::string(kRunDateTime) + " +Page " +
+                                                           std::to_string(i + 1) + " of " +
+                                                           std::to_string(pages.size()) + "\n"));
             all += pages[i];
         }
         for (int i = 0; i < paging.rows; ++i) {
@@ -225,16 +228,22 @@ TEST_F(PdfExporterTest, RepeatsHeaderAndNumbersEveryPage) {
     }
 }
 
-TEST_F(PdfExporterTest, EmptyResultShowsHeaderOnly) {
+TEST_F(PdfExporterTest, EmptyResultSaysSoUnderTheHeader) {
     TableRows rows({"Region", "Total"}, {});
-    std::vector<std::string> pages = pdfPages(exportPdf("Nothing", {{"Year", "1999"}}, rows));
+    const std::string path = exportPdf("Nothing", {{"Year", "1999"}}, rows);
+    std::vector<std::string> pages = pdfPages(path);
 
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_THAT(pages[0], HasSubstr("Nothing"));
     EXPECT_THAT(pages[0], HasSubstr("Year: 1999"));
-    EXPECT_THAT(pages[0], HasSubstr("Region"));
-    EXPECT_THAT(pages[0], HasSubstr("Total"));
-    EXPECT_THAT(pages[0], HasSubstr("Page 1 of 1"));
+    EXPECT_THAT(pages[0], ::testing::ContainsRegex("Region +Total"));
+    EXPECT_THAT(pages[0], ::testing::ContainsRegex("2001-02-03 04:05 +Page 1 of 1"));
+    const std::vector<Word> words = pdfWords(path);
+    const Word& no = find(words, "No");
+    EXPECT_GT(no.top, find(words, "Region").top);
+    EXPECT_NEAR(no.left, find(words, "Region").left, 0.5);
+    EXPECT_LT(no.top, find(words, "Page").top);
+    EXPECT_EQ(find(words, "rows.").top, no.top);
 }
 
 TEST_F(PdfExporterTest, ManyColumnsTurnLandscapeAndLongCellsStayInTheirColumn) {

@@ -1,6 +1,7 @@
 #include "reportapp/local/PdfExporter.h"
 
 #include "reportapp/local/PdfGlyphRun.h"
+#include "reportapp/local/TableColumns.h"
 
 #include <cairo-pdf.h>
 #include <cairo.h>
@@ -11,7 +12,6 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
-#include <numeric>
 #include <optional>
 #include <stdexcept>
 #include <system_error>
@@ -47,6 +47,8 @@ constexpr const char* kTitleFont = "DejaVu Sans,sans-serif Bold 16";
 constexpr const char* kPromptFont = "DejaVu Sans,sans-serif 9";
 constexpr const char* kBodyFont = "DejaVu Sans,sans-serif 8";
 constexpr const char* kHeaderFont = "DejaVu Sans,sans-serif Bold 8";
+// What an empty result shows under the header.
+constexpr const char* kNoRows = "No rows.";
 
 struct CairoDeleter {
     void operator()(cairo_t* cr) const { cairo_destroy(cr); }
@@ -164,6 +166,8 @@ private:
     void placeBlocks();
     void placeFooter();
     void endPage();
+    void drawLine(const std::string& text, double x, double width, PdfGlyphRun::Align align,
+                  double baseline);
     void drawHeader();
     void shadeRows();
     void drawRow(const std::vector<Cell>& cells);
@@ -177,7 +181,8 @@ private:
     ContextPtr m_pango;
     std::vector<Column> m_columns;
     std::vector<Block> m_blocks;
-    LayoutPtr m_footer;
+    // One line of body text that the glyph run does not place: the footer's, the empty result's.
+    LayoutPtr m_line;
     std::optional<PdfGlyphRun> m_bodyRun;
     std::optional<PdfGlyphRun> m_headerRun;
     double m_footerBaseline = 0.0;
@@ -251,8 +256,8 @@ PdfWriter::PdfWriter(const ExportContent& content, const std::string& path,
         column.title = text;
         m_columns.push_back(std::move(column));
     }
-    m_footer = newLayout(kBodyFont);
-    pango_layout_set_alignment(m_footer.get(), PANGO_ALIGN_CENTER);
+    m_line = newLayout(kBodyFont);
+    pango_layout_set_alignment(m_line.get(), PANGO_ALIGN_CENTER);
 }
 
 void PdfWriter::fail(const std::string& cause) const {
@@ -339,6 +344,10 @@ void PdfWriter::start() {
     }
     m_y = m_tableY;
     drawHeader();
+    if (m_rowCount == 0) {
+        drawLine(kNoRows, kMargin + kCellPadding, m_pageWidth - 2 * (kMargin + kCellPadding),
+                 PdfGlyphRun::Align::Left, m_y + kRowPadding + m_ascent);
+    }
     for (const std::vector<Cell>& cells : m_sample) {
         drawRow(cells);
     }
@@ -388,7 +397,7 @@ void PdfWriter::sizeColumns() {
     pango_layout_set_text(probe.get(), "0", 1);
     int digit = 0;
     pango_layout_get_size(probe.get(), &digit, nullptr);
-    double claim = 0.0;
+    std::vector<double> natural;
     for (std::size_t i = 0; i < m_columns.size(); ++i) {
         Column& column = m_columns[i];
         if (column.numeric && i < m_longestNumbers.size() && !m_longestNumbers[i].empty()) {
@@ -405,27 +414,16 @@ void PdfWriter::sizeColumns() {
                 {column.natural, *width, static_cast<double>(longest.size()) * toPoints(digit)});
         }
         column.natural += 2 * kCellPadding;
-        claim += std::min(column.natural, kOrientationWidthCap);
+        natural.push_back(column.natural);
     }
-    if (claim > kA4Short - 2 * kMargin) {
+    const TableColumns table = TableColumns::fit(natural, kA4Short - 2 * kMargin,
+                                                 kA4Long - 2 * kMargin, kOrientationWidthCap);
+    if (table.landscape) {
         m_pageWidth = kA4Long;
         m_pageHeight = kA4Short;
     }
-
-    // Narrow columns keep their natural width; the wide ones share what is left evenly.
-    double available = m_pageWidth - 2 * kMargin;
-    std::vector<std::size_t> order(m_columns.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    std::sort(order.begin(), order.end(), [this](std::size_t a, std::size_t b) {
-        return m_columns[a].natural < m_columns[b].natural;
-    });
-    double left = available;
-    for (std::size_t n = 0; n < order.size(); ++n) {
-        Column& column = m_columns[order[n]];
-        double share = left / static_cast<double>(order.size() - n);
-        column.width = std::min(column.natural, share);
-        left -= column.width;
-    }
+    for (std::size_t i = 0; i < m_columns.size(); ++i)
+        m_columns[i].width = table.widths[i];
 
     m_cacheLimit = std::min(kCachedLayoutsPerColumn,
                             kCachedLayouts / std::max<std::size_t>(1, m_columns.size()));
@@ -517,12 +515,12 @@ void PdfWriter::placeBlocks() {
 
 // The footer's line sits at the bottom margin; its baseline does not depend on the digits.
 void PdfWriter::placeFooter() {
-    pango_layout_set_width(m_footer.get(), toPango(m_pageWidth - 2 * kMargin));
-    pango_layout_set_text(m_footer.get(), "Page 1", 6);
+    pango_layout_set_width(m_line.get(), toPango(m_pageWidth - 2 * kMargin));
+    pango_layout_set_text(m_line.get(), "Page 1", 6);
     int height = 0;
-    pango_layout_get_size(m_footer.get(), nullptr, &height);
+    pango_layout_get_size(m_line.get(), nullptr, &height);
     m_footerBaseline = m_pageHeight - kMargin - toPoints(height) +
-                       toPoints(pango_layout_get_baseline(m_footer.get()));
+                       toPoints(pango_layout_get_baseline(m_line.get()));
 }
 
 void PdfWriter::endPage() {
@@ -533,18 +531,31 @@ void PdfWriter::endPage() {
     }
     cairo_t* cr = m_cr.get();
     double width = m_pageWidth - 2 * kMargin;
-    if (!m_bodyRun->add(text, kHeadingChars, kMargin, width, PdfGlyphRun::Align::Center,
-                        m_footerBaseline)) {
-        pango_layout_set_text(m_footer.get(), text.data(), static_cast<int>(text.size()));
-        cairo_move_to(cr, kMargin,
-                      m_footerBaseline - toPoints(pango_layout_get_baseline(m_footer.get())));
-        pango_cairo_show_layout(cr, m_footer.get());
-    }
+    drawLine(m_content.runDateTime, kMargin, width, PdfGlyphRun::Align::Left, m_footerBaseline);
+    drawLine(text, kMargin, width, PdfGlyphRun::Align::Center, m_footerBaseline);
     cairo_set_source_rgb(cr, 0.0, 0.0, 0.0);
     m_bodyRun->draw(cr);
     m_headerRun->draw(cr);
     cairo_show_page(cr);
     check();
+}
+
+// Draws one line of body text on the baseline within [x, x + width], cut with an ellipsis.
+void PdfWriter::drawLine(const std::string& text, double x, double width, PdfGlyphRun::Align align,
+                         double baseline) {
+    if (text.empty() || m_bodyRun->add(text, kHeadingChars, x, width, align, baseline)) {
+        return;
+    }
+    toDisplayText(text, m_text, kHeadingChars);
+    PangoLayout* layout = m_line.get();
+    pango_layout_set_width(layout, toPango(width));
+    pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
+    pango_layout_set_alignment(layout, align == PdfGlyphRun::Align::Center  ? PANGO_ALIGN_CENTER
+                                       : align == PdfGlyphRun::Align::Right ? PANGO_ALIGN_RIGHT
+                                                                            : PANGO_ALIGN_LEFT);
+    pango_layout_set_text(layout, m_text.data(), static_cast<int>(m_text.size()));
+    cairo_move_to(m_cr.get(), x, baseline - toPoints(pango_layout_get_baseline(layout)));
+    pango_cairo_show_layout(m_cr.get(), layout);
 }
 
 void PdfWriter::drawHeader() {
