@@ -9,6 +9,7 @@
 #include <string>
 
 using vantrel::reportapp::local::PdfGlyphRun;
+using vantrel::reportapp::local::PdfOverlay;
 
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:libfontconfig.so\n";
@@ -85,8 +86,10 @@ TEST_F(PdfGlyphRunTest, CutsAfterMaxCharsAndEllipsizesToTheWidth) {
     EXPECT_NEAR(*run.measure("line\nbreak", 500), pangoWidth("line break"), 0.01);
     EXPECT_TRUE(run.add(std::string(400, 'w'), 500, 10.0, 50.0, PdfGlyphRun::Align::Left, 20.0));
     EXPECT_TRUE(run.add("12", 500, 10.0, 50.0, PdfGlyphRun::Align::Right, 40.0));
-    run.draw(m_cr.get());
-    EXPECT_EQ(cairo_status(m_cr.get()), CAIRO_STATUS_SUCCESS);
+    PdfOverlay overlay;
+    overlay.setPageHeight(842.0);
+    run.draw(overlay, overlay.addFont(run.face(), run.size()));
+    overlay.endPage();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "reportapp/local/PdfExporter.h"
 
 #include "reportapp/local/PdfGlyphRun.h"
+#include "reportapp/local/PdfOverlay.h"
 
 #include <cairo-pdf.h>
 #include <cairo.h>
@@ -108,6 +109,7 @@ void toDisplayText(const std::string& text, std::string& out, std::size_t maxCha
 // The PDF goes through a file of our own so that a failed write can name the system's reason.
 struct PdfOutput {
     std::unique_ptr<std::FILE, FileCloser> file;
+    std::uint64_t size = 0;
     int error = 0;
 };
 
@@ -118,6 +120,7 @@ cairo_status_t writeChunk(void* closure, const unsigned char* data, unsigned int
         if (std::fwrite(data, 1, length, out.file.get()) != length) {
             out.error = errno != 0 ? errno : EIO;
         }
+        out.size += length;
     }
     return out.error == 0 ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
 }
@@ -180,6 +183,9 @@ private:
     LayoutPtr m_footer;
     std::optional<PdfGlyphRun> m_bodyRun;
     std::optional<PdfGlyphRun> m_headerRun;
+    PdfOverlay m_overlay;
+    int m_bodyFont = 0;
+    int m_headerFont = 0;
     double m_footerBaseline = 0.0;
     std::vector<std::vector<Cell>> m_sample;
     std::vector<std::string> m_longestNumbers;
@@ -206,7 +212,8 @@ PdfWriter::PdfWriter(const ExportContent& content, const std::string& path,
                      std::vector<std::string> longestNumbers)
     : m_content(content), m_path(path), m_longestNumbers(std::move(longestNumbers)) {
     errno = 0;
-    m_output.file.reset(std::fopen(path.c_str(), "wb"));
+    // Read as well as written, since the plain content is added to cairo's finished file.
+    m_output.file.reset(std::fopen(path.c_str(), "w+b"));
     if (!m_output.file) {
         fail(std::generic_category().message(errno != 0 ? errno : EIO));
     }
@@ -240,6 +247,8 @@ PdfWriter::PdfWriter(const ExportContent& content, const std::string& path,
     m_headerHeight = m_rowHeight + 2 * kRowPadding;
     m_bodyRun.emplace(m_pango.get(), kBodyFont);
     m_headerRun.emplace(m_pango.get(), kHeaderFont);
+    m_bodyFont = m_overlay.addFont(m_bodyRun->face(), m_bodyRun->size());
+    m_headerFont = m_overlay.addFont(m_headerRun->face(), m_headerRun->size());
 
     for (const std::string& name : content.rows.columns()) {
         Column column;
@@ -298,6 +307,15 @@ void PdfWriter::finish() {
     if (std::fflush(m_output.file.get()) != 0) {
         fail(std::generic_category().message(errno != 0 ? errno : EIO));
     }
+    try {
+        m_overlay.appendTo(m_output.file.get(), m_output.size);
+    } catch (const std::runtime_error& error) {
+        fail(error.what());
+    }
+    errno = 0;
+    if (std::fflush(m_output.file.get()) != 0) {
+        fail(std::generic_category().message(errno != 0 ? errno : EIO));
+    }
     errno = 0;
     if (std::fclose(m_output.file.release()) != 0) {
         fail(std::generic_category().message(errno != 0 ? errno : EIO));
@@ -310,6 +328,7 @@ void PdfWriter::start() {
     m_started = true;
     sizeColumns();
     cairo_pdf_surface_set_size(m_surface.get(), m_pageWidth, m_pageHeight);
+    m_overlay.setPageHeight(m_pageHeight);
     m_bottom = m_pageHeight - kMargin - kFooterSpace;
     placeFooter();
     placeBlocks();
@@ -538,19 +557,16 @@ void PdfWriter::endPage() {
                       m_footerBaseline - toPoints(pango_layout_get_baseline(m_footer.get())));
         pango_cairo_show_layout(cr, m_footer.get());
     }
-    cairo_set_source_rgb(cr, 0.0, 0.0, 0.0);
-    m_bodyRun->draw(cr);
-    m_headerRun->draw(cr);
+    m_bodyRun->draw(m_overlay, m_bodyFont);
+    m_headerRun->draw(m_overlay, m_headerFont);
+    m_overlay.endPage();
     cairo_show_page(cr);
     check();
 }
 
 void PdfWriter::drawHeader() {
     cairo_t* cr = m_cr.get();
-    cairo_set_source_rgb(cr, 0.85, 0.87, 0.90);
-    cairo_rectangle(cr, kMargin, m_y, m_tableWidth, m_headerHeight);
-    cairo_fill(cr);
-    cairo_set_source_rgb(cr, 0.0, 0.0, 0.0);
+    m_overlay.fillRect(kMargin, m_y, m_tableWidth, m_headerHeight, 0.85, 0.87, 0.90);
     double baseline = m_y + 2 * kRowPadding + m_ascent;
     for (Column& column : m_columns) {
         PdfGlyphRun::Align align =
@@ -572,29 +588,18 @@ void PdfWriter::drawHeader() {
         }
     }
     m_y += m_headerHeight;
-    cairo_set_line_width(cr, 0.5);
-    cairo_move_to(cr, kMargin, m_y);
-    cairo_line_to(cr, kMargin + m_tableWidth, m_y);
-    cairo_stroke(cr);
     shadeRows();
+    m_overlay.line(kMargin, m_y, kMargin + m_tableWidth, 0.5);
 }
 
-// Shades every other row of the page as one stroke of lines a row high: a line takes half the
-// numbers of a rectangle in the page's content, and one path far less than one per row.
+// Shades every other row of the page.
 void PdfWriter::shadeRows() {
-    cairo_t* cr = m_cr.get();
     auto fit = static_cast<std::uint64_t>(std::max(0.0, (m_bottom - m_y) / m_rowHeight));
     std::uint64_t last = std::min(m_rowCount, m_rowIndex + fit);
     for (std::uint64_t row = m_rowIndex | 1; row < last; row += 2) {
-        double middle = m_y + (static_cast<double>(row - m_rowIndex) + 0.5) * m_rowHeight;
-        cairo_move_to(cr, kMargin, middle);
-        cairo_line_to(cr, kMargin + m_tableWidth, middle);
+        m_overlay.fillRect(kMargin, m_y + static_cast<double>(row - m_rowIndex) * m_rowHeight,
+                           m_tableWidth, m_rowHeight, 0.95, 0.95, 0.95);
     }
-    cairo_set_source_rgb(cr, 0.95, 0.95, 0.95);
-    cairo_set_line_width(cr, m_rowHeight);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
-    cairo_stroke(cr);
-    cairo_set_source_rgb(cr, 0.0, 0.0, 0.0);
 }
 
 void PdfWriter::drawRow(const std::vector<Cell>& cells) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reportapp/local/PdfOverlay.h"
+
 #include <cairo.h>
 #include <pango/pango.h>
 
@@ -31,8 +33,12 @@ public:
     // lay it out.
     bool add(std::string_view text, std::size_t maxChars, double x, double width, Align align,
              double baseline);
-    // Draws what was added in the current source and starts over.
-    void draw(cairo_t* cr);
+    // Hands what was added to the overlay in its font number and starts over.
+    void draw(PdfOverlay& overlay, int font);
+
+    // The face and the size in points the run's glyphs are of.
+    hb_face_t* face() const;
+    double size() const;
 
 private:
     struct Glyph {
@@ -44,6 +50,7 @@ private:
     struct Char {
         const Glyph* glyph;
         double kern; // the shift from the character before
+        gunichar code;
         std::uint32_t from;
         std::uint32_t bytes;
     };
@@ -81,9 +88,8 @@ private:
     bool m_cut = false;
     bool m_control = false;
     double m_width = 0.0;
-    std::vector<cairo_glyph_t> m_glyphs;
+    std::vector<PdfOverlay::Glyph> m_glyphs;
     std::string m_utf8;
-    std::vector<cairo_text_cluster_t> m_clusters;
 };
 
 } // namespace vantrel::reportapp::local

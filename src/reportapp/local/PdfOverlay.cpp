@@ -1,0 +1,737 @@
+#include "reportapp/local/PdfOverlay.h"
+
+#include <hb-ot.h>
+#include <hb-subset.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <stdexcept>
+#include <system_error>
+
+namespace vantrel::reportapp::local {
+namespace {
+
+constexpr char kHex[] = "0123456789ABCDEF";
+// Positions to a thousandth of a point, widths and shifts to a hundredth of a font unit.
+constexpr double kPositionScale = 1000.0;
+constexpr double kWidthScale = 100.0;
+constexpr std::size_t kMaxObjectBytes = 1 << 24;
+
+// Appends value rounded to 1/scale without trailing zeros, which printf takes far longer for.
+void appendNumber(std::string& out, double value, double scale = kPositionScale) {
+    auto n = static_cast<long long>(std::llround(value * scale));
+    if (n < 0) {
+        out += '-';
+        n = -n;
+    }
+    auto whole = static_cast<unsigned long long>(n) / static_cast<unsigned long long>(scale);
+    auto part = static_cast<unsigned long long>(n) % static_cast<unsigned long long>(scale);
+    char digits[24];
+    int length = 0;
+    do {
+        digits[length++] = static_cast<char>('0' + whole % 10);
+        whole /= 10;
+    } while (whole != 0);
+    while (length > 0) {
+        out += digits[--length];
+    }
+    if (part != 0) {
+        out += '.';
+        for (auto unit = static_cast<unsigned long long>(scale) / 10; unit != 0 && part != 0;
+             unit /= 10) {
+            out += static_cast<char>('0' + part / unit);
+            part %= unit;
+        }
+    }
+}
+
+void appendHex4(std::string& out, unsigned int value) {
+    out += kHex[(value >> 12) & 0xF];
+    out += kHex[(value >> 8) & 0xF];
+    out += kHex[(value >> 4) & 0xF];
+    out += kHex[value & 0xF];
+}
+
+// UTF-8 as the big-endian UTF-16 hex digits of a PDF string.
+void appendUtf16(std::string& out, std::string_view utf8) {
+    std::size_t at = 0;
+    while (at < utf8.size()) {
+        auto lead = static_cast<unsigned char>(utf8[at]);
+        std::uint32_t c = lead;
+        std::size_t bytes = 1;
+        if (lead >= 0xF0) {
+            c = lead & 0x07;
+            bytes = 4;
+        } else if (lead >= 0xE0) {
+            c = lead & 0x0F;
+            bytes = 3;
+        } else if (lead >= 0xC0) {
+            c = lead & 0x1F;
+            bytes = 2;
+        }
+        for (std::size_t i = 1; i < bytes && at + i < utf8.size(); ++i) {
+            c = c << 6 | (static_cast<unsigned char>(utf8[at + i]) & 0x3F);
+        }
+        at += bytes;
+        if (c >= 0x10000) {
+            c -= 0x10000;
+            appendHex4(out, 0xD800 + (c >> 10));
+            appendHex4(out, 0xDC00 + (c & 0x3FF));
+        } else {
+            appendHex4(out, c);
+        }
+    }
+}
+
+void appendUtf8(std::string& out, std::uint32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | c >> 6);
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | c >> 12);
+        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | c >> 18);
+        out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
+        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+int readInt16(hb_blob_t* blob, unsigned int at) {
+    unsigned int length = 0;
+    const char* data = hb_blob_get_data(blob, &length);
+    if (data == nullptr || at + 2 > length) {
+        return 0;
+    }
+    return static_cast<std::int16_t>(static_cast<unsigned char>(data[at]) << 8 |
+                                     static_cast<unsigned char>(data[at + 1]));
+}
+
+struct BlobDeleter {
+    void operator()(hb_blob_t* blob) const { hb_blob_destroy(blob); }
+};
+struct FaceDeleter {
+    void operator()(hb_face_t* face) const { hb_face_destroy(face); }
+};
+struct InputDeleter {
+    void operator()(hb_subset_input_t* input) const { hb_subset_input_destroy(input); }
+};
+using BlobPtr = std::unique_ptr<hb_blob_t, BlobDeleter>;
+
+[[noreturn]] void unexpected(const std::string& what) {
+    throw std::runtime_error("unexpected PDF from cairo: " + what);
+}
+
+// The number before " 0 R" after key in dict, as cairo writes references.
+std::uint64_t reference(const std::string& dict, const char* key) {
+    std::size_t at = dict.find(key);
+    if (at == std::string::npos) {
+        unexpected(std::string("no ") + key);
+    }
+    return std::strtoull(dict.c_str() + at + std::strlen(key), nullptr, 10);
+}
+
+// Reads a finished cairo PDF back: its cross-reference table, trailer and plain objects.
+class CairoPdf {
+public:
+    CairoPdf(std::FILE* file, std::uint64_t size) : m_file(file) {
+        std::string tail = read(size - std::min<std::uint64_t>(size, 64), 64);
+        std::size_t at = tail.rfind("startxref");
+        if (at == std::string::npos) {
+            unexpected("no startxref");
+        }
+        m_xref = std::strtoull(tail.c_str() + at + 9, nullptr, 10);
+        if (m_xref >= size) {
+            unexpected("cross-reference table past the end");
+        }
+        std::string table = read(m_xref, static_cast<std::size_t>(size - m_xref));
+        std::size_t trailer = table.find("trailer");
+        if (table.compare(0, 4, "xref") != 0 || trailer == std::string::npos) {
+            unexpected("no cross-reference table");
+        }
+        const char* p = table.c_str() + 4;
+        const char* end = table.c_str() + trailer;
+        while (p < end) {
+            char* next = nullptr;
+            std::uint64_t first = std::strtoull(p, &next, 10);
+            if (next == p) {
+                break;
+            }
+            std::uint64_t count = std::strtoull(next, &next, 10);
+            while (*next == ' ' || *next == '\r' || *next == '\n') {
+                ++next;
+            }
+            if (static_cast<std::uint64_t>(end - next) < count * 20) {
+                unexpected("short cross-reference table");
+            }
+            if (m_offsets.size() < first + count) {
+                m_offsets.resize(first + count, 0);
+            }
+            for (std::uint64_t i = 0; i < count; ++i, next += 20) {
+                m_offsets[first + i] = next[17] == 'n' ? std::strtoull(next, nullptr, 10) : 0;
+            }
+            p = next;
+        }
+        m_trailer = table.substr(trailer + 7);
+        m_size = reference(m_trailer, "/Size");
+    }
+
+    std::uint64_t xref() const { return m_xref; }
+    std::uint64_t size() const { return m_size; }
+    const std::string& trailer() const { return m_trailer; }
+
+    // The text of a plain object between "obj" and "endobj".
+    std::string object(std::uint64_t number) {
+        if (number >= m_offsets.size() || m_offsets[number] == 0) {
+            unexpected("no object " + std::to_string(number));
+        }
+        std::string text;
+        std::size_t chunk = 4096;
+        std::size_t end = std::string::npos;
+        while ((end = text.find("endobj")) == std::string::npos) {
+            if (text.size() > kMaxObjectBytes) {
+                unexpected("object " + std::to_string(number) + " too long");
+            }
+            std::string more = read(m_offsets[number] + text.size(), chunk, true);
+            if (more.empty()) {
+                unexpected("object " + std::to_string(number) + " not ended");
+            }
+            text += more;
+            chunk *= 2;
+        }
+        std::size_t start = text.find("obj");
+        return text.substr(start + 3, end - start - 3);
+    }
+
+private:
+    std::string read(std::uint64_t at, std::size_t length, bool partial = false) {
+        std::string out(length, '\0');
+        errno = 0;
+        if (std::fseek(m_file, static_cast<long>(at), SEEK_SET) != 0) {
+            throw std::runtime_error(std::generic_category().message(errno != 0 ? errno : EIO));
+        }
+        std::size_t got = std::fread(out.data(), 1, length, m_file);
+        if (got != length && (!partial || std::ferror(m_file))) {
+            if (std::ferror(m_file)) {
+                throw std::runtime_error(std::generic_category().message(errno != 0 ? errno : EIO));
+            }
+            unexpected("file ends early");
+        }
+        out.resize(got);
+        return out;
+    }
+
+    std::FILE* m_file;
+    std::uint64_t m_xref = 0;
+    std::uint64_t m_size = 0;
+    std::vector<std::uint64_t> m_offsets;
+    std::string m_trailer;
+};
+
+// Writes the update's objects after the end of the file, keeping their offsets.
+class UpdateWriter {
+public:
+    UpdateWriter(std::FILE* file, std::uint64_t at) : m_file(file), m_at(at) {
+        errno = 0;
+        if (std::fseek(file, 0, SEEK_END) != 0) {
+            throw std::runtime_error(std::generic_category().message(errno != 0 ? errno : EIO));
+        }
+    }
+
+    void write(const void* data, std::size_t length) {
+        errno = 0;
+        if (std::fwrite(data, 1, length, m_file) != length) {
+            throw std::runtime_error(std::generic_category().message(errno != 0 ? errno : EIO));
+        }
+        m_at += length;
+    }
+    void write(const std::string& text) { write(text.data(), text.size()); }
+
+    void begin(std::uint64_t number) {
+        m_offsets[number] = m_at;
+        write(std::to_string(number) + " 0 obj\n");
+    }
+    void object(std::uint64_t number, const std::string& body) {
+        begin(number);
+        write(body);
+        write("\nendobj\n");
+    }
+    void stream(std::uint64_t number, const std::string& dict, const std::string& data) {
+        begin(number);
+        write("<< /Length " + std::to_string(data.size()) + " /Filter /FlateDecode" + dict +
+              " >>\nstream\n");
+        write(data);
+        write("\nendstream\nendobj\n");
+    }
+
+    std::uint64_t at() const { return m_at; }
+    const std::map<std::uint64_t, std::uint64_t>& offsets() const { return m_offsets; }
+
+private:
+    std::FILE* m_file;
+    std::uint64_t m_at;
+    std::map<std::uint64_t, std::uint64_t> m_offsets;
+};
+
+} // namespace
+
+struct PdfOverlay::Font {
+    std::unique_ptr<hb_face_t, FaceDeleter> face;
+    double size = 0.0;
+    std::vector<std::uint32_t> codes;
+    std::vector<double> widths;
+    std::vector<unsigned int> used;
+};
+
+PdfOverlay::PdfOverlay() {
+    if (deflateInit(&m_zip, Z_BEST_SPEED) != Z_OK) {
+        throw std::runtime_error("cannot start compression");
+    }
+}
+
+PdfOverlay::~PdfOverlay() {
+    deflateEnd(&m_zip);
+}
+
+int PdfOverlay::addFont(hb_face_t* face, double size) {
+    auto font = std::make_unique<Font>();
+    font->face.reset(hb_face_reference(face));
+    font->size = size;
+    unsigned int glyphs = hb_face_get_glyph_count(face);
+    font->codes.assign(glyphs, 0);
+    font->widths.assign(glyphs, 0.0);
+    m_fonts.push_back(std::move(font));
+    return static_cast<int>(m_fonts.size() - 1);
+}
+
+void PdfOverlay::fillRect(double x, double y, double width, double height, double r, double g,
+                          double b) {
+    if (m_under.empty()) {
+        m_under += "q\n";
+    }
+    if (r != m_color[0] || g != m_color[1] || b != m_color[2]) {
+        m_color[0] = r;
+        m_color[1] = g;
+        m_color[2] = b;
+        for (double c : {r, g, b}) {
+            appendNumber(m_under, c);
+            m_under += ' ';
+        }
+        m_under += "rg\n";
+    }
+    appendNumber(m_under, x);
+    m_under += ' ';
+    appendNumber(m_under, m_pageHeight - y - height);
+    m_under += ' ';
+    appendNumber(m_under, width);
+    m_under += ' ';
+    appendNumber(m_under, height);
+    m_under += " re f\n";
+}
+
+void PdfOverlay::line(double x1, double y, double x2, double width) {
+    if (m_under.empty()) {
+        m_under += "q\n";
+    }
+    m_under += "0 G ";
+    appendNumber(m_under, width);
+    m_under += " w ";
+    appendNumber(m_under, x1);
+    m_under += ' ';
+    appendNumber(m_under, m_pageHeight - y);
+    m_under += " m ";
+    appendNumber(m_under, x2);
+    m_under += ' ';
+    appendNumber(m_under, m_pageHeight - y);
+    m_under += " l S\n";
+}
+
+void PdfOverlay::closeArray() {
+    if (m_inString) {
+        m_over += '>';
+        m_inString = false;
+    }
+    if (m_inArray) {
+        m_over += "]TJ\n";
+        m_inArray = false;
+    }
+}
+
+void PdfOverlay::endText() {
+    closeArray();
+    if (m_inText) {
+        m_over += "ET\n";
+        m_inText = false;
+    }
+}
+
+void PdfOverlay::showGlyphs(int fontNumber, const std::vector<Glyph>& glyphs,
+                            std::string_view text) {
+    if (glyphs.empty()) {
+        return;
+    }
+    Font& font = *m_fonts.at(static_cast<std::size_t>(fontNumber));
+    if (!m_inText) {
+        m_over += "BT\n";
+        m_inText = true;
+        m_lineX = 0.0;
+        m_lineY = 0.0;
+        m_penX = std::nan("");
+    }
+    if (m_font != fontNumber) {
+        closeArray();
+        m_over += "/Vf";
+        m_over += std::to_string(fontNumber);
+        m_over += ' ';
+        appendNumber(m_over, font.size);
+        m_over += " Tf\n";
+        m_font = fontNumber;
+    }
+    const double toUnits = 1000.0 / font.size;
+    std::string shown;
+    for (const Glyph& glyph : glyphs) {
+        if (glyph.index >= font.codes.size()) {
+            continue;
+        }
+        if (font.codes[glyph.index] == 0) {
+            font.codes[glyph.index] = glyph.code;
+            font.widths[glyph.index] =
+                std::round(glyph.advance * toUnits * kWidthScale) / kWidthScale;
+            font.used.push_back(glyph.index);
+        }
+        double y = m_pageHeight - glyph.y;
+        double shift = (glyph.x - m_penX) * toUnits;
+        bool along = y == m_penY && std::abs(shift) < 1000.0;
+        if (!along) {
+            closeArray();
+            appendNumber(m_over, glyph.x - m_lineX);
+            m_over += ' ';
+            appendNumber(m_over, y - m_lineY);
+            m_over += " Td\n";
+            m_lineX = glyph.x;
+            m_lineY = y;
+            m_penX = glyph.x;
+            m_penY = y;
+            shift = 0.0;
+        }
+        std::string_view own = text.substr(glyph.textFrom, glyph.textBytes);
+        shown.clear();
+        appendUtf8(shown, font.codes[glyph.index]);
+        long long units = std::llround(-shift * kWidthScale);
+        if (own != shown) {
+            // The text behind this glyph differs from the one its font maps it to, as for
+            // an ellipsis standing for the characters it hides.
+            closeArray();
+            m_over += "/Span<</ActualText<FEFF";
+            appendUtf16(m_over, own);
+            m_over += ">>>BDC\n[";
+            if (units != 0) {
+                appendNumber(m_over, static_cast<double>(units) / kWidthScale, kWidthScale);
+            }
+            m_over += '<';
+            appendHex4(m_over, glyph.index);
+            m_over += ">]TJ\nEMC\n";
+        } else {
+            if (!m_inArray) {
+                m_over += '[';
+                m_inArray = true;
+            }
+            if (units != 0) {
+                if (m_inString) {
+                    m_over += '>';
+                    m_inString = false;
+                }
+                appendNumber(m_over, static_cast<double>(units) / kWidthScale, kWidthScale);
+            }
+            if (!m_inString) {
+                m_over += '<';
+                m_inString = true;
+            }
+            appendHex4(m_over, glyph.index);
+        }
+        m_penX = glyph.x + font.widths[glyph.index] / toUnits;
+    }
+}
+
+void PdfOverlay::deflateInto(const std::string& content, std::string& out) {
+    deflateReset(&m_zip);
+    out.resize(deflateBound(&m_zip, static_cast<uLong>(content.size())));
+    m_zip.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(content.data()));
+    m_zip.avail_in = static_cast<uInt>(content.size());
+    m_zip.next_out = reinterpret_cast<Bytef*>(out.data());
+    m_zip.avail_out = static_cast<uInt>(out.size());
+    if (deflate(&m_zip, Z_FINISH) != Z_STREAM_END) {
+        throw std::runtime_error("cannot compress a page");
+    }
+    out.resize(out.size() - m_zip.avail_out);
+}
+
+std::uint64_t PdfOverlay::spill(const std::string& content) {
+    deflateInto(content, m_compressed);
+    m_spill.append(m_compressed.data(), m_compressed.size());
+    return m_compressed.size();
+}
+
+void PdfOverlay::endPage() {
+    endText();
+    if (!m_under.empty()) {
+        m_under += "Q\n";
+    }
+    PageStreams page{spill(m_under), spill(m_over)};
+    m_pages.push_back(page);
+    m_under.clear();
+    m_over.clear();
+    m_font = -1;
+    m_color[0] = m_color[1] = m_color[2] = -1.0;
+}
+
+void PdfOverlay::appendTo(std::FILE* file, std::uint64_t size) {
+    CairoPdf pdf(file, size);
+    std::string catalog = pdf.object(reference(pdf.trailer(), "/Root"));
+    std::string pages = pdf.object(reference(catalog, "/Pages"));
+    std::size_t kids = pages.find("/Kids");
+    std::size_t kidsEnd = pages.find(']', kids);
+    if (kids == std::string::npos || kidsEnd == std::string::npos) {
+        unexpected("no page list");
+    }
+    std::vector<std::uint64_t> pageNumbers;
+    const char* p = pages.c_str() + pages.find('[', kids) + 1;
+    const char* end = pages.c_str() + kidsEnd;
+    while (p < end) {
+        char* next = nullptr;
+        std::uint64_t number = std::strtoull(p, &next, 10);
+        if (next == p) {
+            break;
+        }
+        pageNumbers.push_back(number);
+        std::strtoull(next, &next, 10);
+        p = std::strchr(next, 'R') + 1;
+    }
+    if (pageNumbers.size() != m_pages.size()) {
+        unexpected(std::to_string(pageNumbers.size()) + " pages where " +
+                   std::to_string(m_pages.size()) + " were drawn");
+    }
+
+    // Everything is read before anything is written, since both share the file's position.
+    std::vector<std::string> pageDicts;
+    std::map<std::uint64_t, std::string> resourceDicts;
+    for (std::uint64_t number : pageNumbers) {
+        pageDicts.push_back(pdf.object(number));
+        if (pageDicts.back().find("/Contents") == std::string::npos) {
+            unexpected("a page without contents");
+        }
+        std::uint64_t resources = reference(pageDicts.back(), "/Resources");
+        if (resourceDicts.count(resources) == 0) {
+            resourceDicts.emplace(resources, pdf.object(resources));
+        }
+    }
+
+    UpdateWriter out(file, size);
+    std::uint64_t next = pdf.size();
+    const std::uint64_t save = next++;
+    const std::uint64_t restore = next++;
+    // Cairo's content of a page may leave its transformation set, so it is kept apart.
+    std::string packed;
+    deflateInto("q\n", packed);
+    out.stream(save, "", packed);
+    deflateInto("Q\n", packed);
+    out.stream(restore, "", packed);
+
+    std::string fontEntries;
+    for (std::size_t i = 0; i < m_fonts.size(); ++i) {
+        Font& font = *m_fonts[i];
+        std::uint64_t file2 = next++;
+        std::uint64_t toUnicode = next++;
+        std::uint64_t descriptor = next++;
+        std::uint64_t cid = next++;
+        std::uint64_t type0 = next++;
+        fontEntries += " /Vf" + std::to_string(i) + ' ' + std::to_string(type0) + " 0 R";
+
+        std::unique_ptr<hb_subset_input_t, InputDeleter> input(hb_subset_input_create_or_fail());
+        if (!input) {
+            throw std::runtime_error("cannot subset a font");
+        }
+        hb_set_t* keep = hb_subset_input_glyph_set(input.get());
+        hb_set_add(keep, 0);
+        std::uint32_t hash = 2166136261u;
+        for (unsigned int glyph : font.used) {
+            hb_set_add(keep, glyph);
+            hash = (hash ^ glyph) * 16777619u;
+        }
+        hb_subset_input_set_flags(input.get(),
+                                  HB_SUBSET_FLAGS_RETAIN_GIDS | HB_SUBSET_FLAGS_NO_HINTING);
+        hb_set_t* drop = hb_subset_input_set(input.get(), HB_SUBSET_SETS_DROP_TABLE_TAG);
+        for (hb_tag_t tag : {HB_TAG('G', 'S', 'U', 'B'), HB_TAG('G', 'P', 'O', 'S'),
+                             HB_TAG('G', 'D', 'E', 'F'), HB_TAG('k', 'e', 'r', 'n')}) {
+            hb_set_add(drop, tag);
+        }
+        std::unique_ptr<hb_face_t, FaceDeleter> subset(
+            hb_subset_or_fail(font.face.get(), input.get()));
+        if (!subset) {
+            throw std::runtime_error("cannot subset a font");
+        }
+        BlobPtr blob(hb_face_reference_blob(subset.get()));
+        unsigned int length = 0;
+        const char* data = hb_blob_get_data(blob.get(), &length);
+        BlobPtr glyf(hb_face_reference_table(font.face.get(), HB_TAG('g', 'l', 'y', 'f')));
+        bool trueType = hb_blob_get_length(glyf.get()) > 0;
+        deflateInto(std::string(data, length), packed);
+        out.stream(file2, trueType ? " /Length1 " + std::to_string(length) : " /Subtype /OpenType",
+                   packed);
+
+        std::string cmap =
+            "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+            "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+            "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
+            "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
+        std::vector<unsigned int> used = font.used;
+        std::sort(used.begin(), used.end());
+        for (std::size_t at = 0; at < used.size(); at += 100) {
+            std::size_t count = std::min<std::size_t>(100, used.size() - at);
+            cmap += std::to_string(count) + " beginbfchar\n";
+            for (std::size_t k = at; k < at + count; ++k) {
+                cmap += '<';
+                appendHex4(cmap, used[k]);
+                cmap += "> <";
+                std::string utf8;
+                appendUtf8(utf8, font.codes[used[k]]);
+                appendUtf16(cmap, utf8);
+                cmap += ">\n";
+            }
+            cmap += "endbfchar\n";
+        }
+        cmap += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+        deflateInto(cmap, packed);
+        out.stream(toUnicode, "", packed);
+
+        char name[64] = "Font";
+        unsigned int nameLength = sizeof name;
+        hb_ot_name_get_utf8(font.face.get(), HB_OT_NAME_ID_POSTSCRIPT_NAME, HB_LANGUAGE_INVALID,
+                            &nameLength, name);
+        std::string baseName;
+        for (int k = 0; k < 6; ++k) {
+            baseName += static_cast<char>('A' + (hash >> (k * 5)) % 26);
+        }
+        baseName += '+';
+        for (const char* c = name; *c != '\0'; ++c) {
+            if (std::isalnum(static_cast<unsigned char>(*c)) || *c == '-') {
+                baseName += *c;
+            }
+        }
+
+        double upem = hb_face_get_upem(font.face.get());
+        auto units = [upem](int value) {
+            return std::to_string(std::lround(value * 1000.0 / upem));
+        };
+        BlobPtr head(hb_face_reference_table(font.face.get(), HB_TAG('h', 'e', 'a', 'd')));
+        BlobPtr hhea(hb_face_reference_table(font.face.get(), HB_TAG('h', 'h', 'e', 'a')));
+        std::string ascent = units(readInt16(hhea.get(), 4));
+        out.object(descriptor,
+                   "<< /Type /FontDescriptor /FontName /" + baseName + " /Flags 32 /FontBBox [ " +
+                       units(readInt16(head.get(), 36)) + ' ' + units(readInt16(head.get(), 38)) +
+                       ' ' + units(readInt16(head.get(), 40)) + ' ' +
+                       units(readInt16(head.get(), 42)) + " ] /ItalicAngle 0 /Ascent " + ascent +
+                       " /Descent " + units(readInt16(hhea.get(), 6)) + " /CapHeight " + ascent +
+                       " /StemV 80 " + (trueType ? "/FontFile2 " : "/FontFile3 ") +
+                       std::to_string(file2) + " 0 R >>");
+
+        std::string widths = "[";
+        for (std::size_t k = 0; k < used.size();) {
+            std::size_t run = k;
+            widths += ' ' + std::to_string(used[k]) + " [";
+            while (run < used.size() && used[run] == used[k] + (run - k)) {
+                widths += ' ';
+                appendNumber(widths, font.widths[used[run]], kWidthScale);
+                ++run;
+            }
+            widths += " ]";
+            k = run;
+        }
+        widths += " ]";
+        out.object(cid, "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /" + baseName +
+                            " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) "
+                            "/Supplement 0 >> /FontDescriptor " +
+                            std::to_string(descriptor) + " 0 R /DW 0 /W " + widths +
+                            (trueType ? " /CIDToGIDMap /Identity" : "") + " >>");
+        out.object(type0, "<< /Type /Font /Subtype /Type0 /BaseFont /" + baseName +
+                              " /Encoding /Identity-H /DescendantFonts [ " + std::to_string(cid) +
+                              " 0 R ] /ToUnicode " + std::to_string(toUnicode) + " 0 R >>");
+    }
+
+    m_spill.rewind();
+    std::string data;
+    auto sink = [&data](const std::uint8_t* bytes, std::size_t length) {
+        data.append(reinterpret_cast<const char*>(bytes), length);
+    };
+    for (std::size_t i = 0; i < pageNumbers.size(); ++i) {
+        std::uint64_t under = next++;
+        std::uint64_t over = next++;
+        data.clear();
+        m_spill.copyNext(m_pages[i].under, sink);
+        out.stream(under, "", data);
+        data.clear();
+        m_spill.copyNext(m_pages[i].over, sink);
+        out.stream(over, "", data);
+
+        std::string& page = pageDicts[i];
+        std::size_t contents = page.find("/Contents");
+        std::uint64_t cairoContents = reference(page, "/Contents");
+        std::size_t contentsEnd = page.find('R', contents) + 1;
+        page.replace(contents, contentsEnd - contents,
+                     "/Contents [ " + std::to_string(under) + " 0 R " + std::to_string(save) +
+                         " 0 R " + std::to_string(cairoContents) + " 0 R " +
+                         std::to_string(restore) + " 0 R " + std::to_string(over) + " 0 R ]");
+        out.object(pageNumbers[i], page);
+    }
+    for (auto& [number, dict] : resourceDicts) {
+        std::size_t fonts = dict.find("/Font");
+        std::size_t open = fonts == std::string::npos ? fonts : dict.find("<<", fonts);
+        if (open != std::string::npos) {
+            dict.insert(open + 2, fontEntries);
+        } else {
+            std::size_t close = dict.rfind(">>");
+            if (close == std::string::npos) {
+                unexpected("page resources that are no dictionary");
+            }
+            dict.insert(close, "/Font <<" + fontEntries + " >>\n");
+        }
+        out.object(number, dict);
+    }
+
+    std::uint64_t xref = out.at();
+    std::string table = "xref\n";
+    const auto& offsets = out.offsets();
+    for (auto it = offsets.begin(); it != offsets.end();) {
+        auto run = it;
+        std::uint64_t count = 0;
+        while (run != offsets.end() && run->first == it->first + count) {
+            ++run;
+            ++count;
+        }
+        table += std::to_string(it->first) + ' ' + std::to_string(count) + '\n';
+        for (; it != run; ++it) {
+            char entry[24];
+            std::snprintf(entry, sizeof entry, "%010llu 00000 n \n",
+                          static_cast<unsigned long long>(it->second));
+            table += entry;
+        }
+    }
+    std::string trailer = "trailer\n<< /Size " + std::to_string(next) + " /Root " +
+                          std::to_string(reference(pdf.trailer(), "/Root")) + " 0 R";
+    if (pdf.trailer().find("/Info") != std::string::npos) {
+        trailer += " /Info " + std::to_string(reference(pdf.trailer(), "/Info")) + " 0 R";
+    }
+    trailer += " /Prev " + std::to_string(pdf.xref()) + " >>\nstartxref\n" + std::to_string(xref) +
+               "\n%%EOF\n";
+    out.write(table);
+    out.write(trailer);
+}
+
+} // namespace vantrel::reportapp::local

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "reportapp/local/SpillFile.h"
+
+#include <hb.h>
+#include <zlib.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace vantrel::reportapp::local {
+
+// Writes the plain parts of every page (row shading, the header's box and rule, text in a few
+// fonts) as page content of its own and adds it to the pages of a finished cairo PDF as an
+// incremental update, with the fonts embedded as subsets; cairo's own emission of each glyph
+// and its compression are what make a long export slow.
+class PdfOverlay {
+public:
+    // A glyph placed in page coordinates (points, y down); text is its share of the run's
+    // text, which copying from the document gives.
+    struct Glyph {
+        unsigned int index;
+        double x;
+        double y;
+        double advance;
+        std::uint32_t code;
+        std::uint32_t textFrom;
+        std::uint32_t textBytes;
+    };
+
+    PdfOverlay();
+    ~PdfOverlay();
+    PdfOverlay(const PdfOverlay&) = delete;
+    PdfOverlay& operator=(const PdfOverlay&) = delete;
+
+    // A font by its face and size in points; returns its number for showGlyphs.
+    int addFont(hb_face_t* face, double size);
+    void setPageHeight(double height) { m_pageHeight = height; }
+
+    // Shapes go under cairo's content of the page and glyphs over it.
+    void fillRect(double x, double y, double width, double height, double r, double g, double b);
+    void line(double x1, double y, double x2, double width);
+    void showGlyphs(int font, const std::vector<Glyph>& glyphs, std::string_view text);
+    // Ends the page's content; pages are numbered in the order they end.
+    void endPage();
+
+    // Appends the update to the finished PDF in file, of which size bytes are written;
+    // throws std::runtime_error with the cause where the file cannot be read or written.
+    void appendTo(std::FILE* file, std::uint64_t size);
+
+private:
+    struct Font;
+    struct PageStreams {
+        std::uint64_t under;
+        std::uint64_t over;
+    };
+
+    void endText();
+    void closeArray();
+    std::uint64_t spill(const std::string& content);
+    void deflateInto(const std::string& content, std::string& out);
+
+    double m_pageHeight = 0.0;
+    std::vector<std::unique_ptr<Font>> m_fonts;
+    std::string m_under;
+    std::string m_over;
+    std::string m_compressed;
+    bool m_inText = false;
+    bool m_inArray = false;
+    bool m_inString = false;
+    int m_font = -1;
+    double m_lineX = 0.0;
+    double m_lineY = 0.0;
+    double m_penX = 0.0;
+    double m_penY = 0.0;
+    double m_color[3] = {-1.0, -1.0, -1.0};
+    std::string m_actual;
+    z_stream m_zip{};
+    SpillFile m_spill;
+    std::vector<PageStreams> m_pages;
+};
+
+} // namespace vantrel::reportapp::local
