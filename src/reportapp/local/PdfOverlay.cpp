@@ -22,37 +22,40 @@ constexpr std::size_t kMaxObjectBytes = 1 << 24;
 
 // Appends value rounded to 1/scale without trailing zeros, which printf takes far longer for.
 void appendNumber(std::string& out, double value, double scale = kPositionScale) {
-    auto n = static_cast<long long>(std::llround(value * scale));
-    if (n < 0) {
-        out += '-';
-        n = -n;
-    }
-    auto whole = static_cast<unsigned long long>(n) / static_cast<unsigned long long>(scale);
-    auto part = static_cast<unsigned long long>(n) % static_cast<unsigned long long>(scale);
-    char digits[24];
-    int length = 0;
-    do {
-        digits[length++] = static_cast<char>('0' + whole % 10);
-        whole /= 10;
-    } while (whole != 0);
-    while (length > 0) {
-        out += digits[--length];
-    }
-    if (part != 0) {
-        out += '.';
-        for (auto unit = static_cast<unsigned long long>(scale) / 10; unit != 0 && part != 0;
-             unit /= 10) {
-            out += static_cast<char>('0' + part / unit);
-            part %= unit;
+    double rounded = std::round(value * scale);
+    char digits[32];
+    char* end = digits + sizeof digits;
+    char* p = end;
+    auto n = static_cast<unsigned long long>(std::abs(rounded));
+    auto unit = static_cast<unsigned long long>(scale);
+    auto whole = n / unit;
+    auto part = n % unit;
+    bool fraction = false;
+    for (; unit > 1; unit /= 10) {
+        char digit = static_cast<char>('0' + part % 10);
+        part /= 10;
+        if (fraction || digit != '0') {
+            *--p = digit;
+            fraction = true;
         }
     }
+    if (fraction) {
+        *--p = '.';
+    }
+    do {
+        *--p = static_cast<char>('0' + whole % 10);
+        whole /= 10;
+    } while (whole != 0);
+    if (rounded < 0) {
+        *--p = '-';
+    }
+    out.append(p, static_cast<std::size_t>(end - p));
 }
 
 void appendHex4(std::string& out, unsigned int value) {
-    out += kHex[(value >> 12) & 0xF];
-    out += kHex[(value >> 8) & 0xF];
-    out += kHex[(value >> 4) & 0xF];
-    out += kHex[value & 0xF];
+    const char digits[4] = {kHex[(value >> 12) & 0xF], kHex[(value >> 8) & 0xF],
+                            kHex[(value >> 4) & 0xF], kHex[value & 0xF]};
+    out.append(digits, 4);
 }
 
 // UTF-8 as the big-endian UTF-16 hex digits of a PDF string.
@@ -395,11 +398,8 @@ void PdfOverlay::showGlyphs(int fontNumber, const std::vector<Glyph>& glyphs,
         m_font = fontNumber;
     }
     const double toUnits = 1000.0 / font.size;
-    std::string shown;
+    const double toPoints = font.size / 1000.0;
     for (const Glyph& glyph : glyphs) {
-        if (glyph.index >= font.codes.size()) {
-            continue;
-        }
         if (font.codes[glyph.index] == 0) {
             font.codes[glyph.index] = glyph.code;
             font.widths[glyph.index] =
@@ -408,32 +408,38 @@ void PdfOverlay::showGlyphs(int fontNumber, const std::vector<Glyph>& glyphs,
         }
         double y = m_pageHeight - glyph.y;
         double shift = (glyph.x - m_penX) * toUnits;
-        bool along = y == m_penY && std::abs(shift) < 1000.0;
-        if (!along) {
+        if (y != m_penY || !(std::abs(shift) < 1000.0)) {
+            // Moves are rounded as written, so that the next ones are measured from where
+            // the text really is.
             closeArray();
-            appendNumber(m_over, glyph.x - m_lineX);
+            double dx = std::round((glyph.x - m_lineX) * kWidthScale) / kWidthScale;
+            double dy = std::round((y - m_lineY) * kWidthScale) / kWidthScale;
+            appendNumber(m_over, dx, kWidthScale);
             m_over += ' ';
-            appendNumber(m_over, y - m_lineY);
+            appendNumber(m_over, dy, kWidthScale);
             m_over += " Td\n";
-            m_lineX = glyph.x;
-            m_lineY = y;
-            m_penX = glyph.x;
+            m_lineX += dx;
+            m_lineY += dy;
+            m_penX = m_lineX;
             m_penY = y;
-            shift = 0.0;
+            shift = (glyph.x - m_penX) * toUnits;
         }
-        std::string_view own = text.substr(glyph.textFrom, glyph.textBytes);
-        shown.clear();
-        appendUtf8(shown, font.codes[glyph.index]);
-        long long units = std::llround(-shift * kWidthScale);
-        if (own != shown) {
-            // The text behind this glyph differs from the one its font maps it to, as for
-            // an ellipsis standing for the characters it hides.
+        double units = std::round(-shift * kWidthScale) / kWidthScale;
+        m_penX -= units * toPoints;
+        // The text behind a glyph is the one its font maps it to, except for an ellipsis
+        // standing for the characters it hides and for a glyph shared by two characters.
+        bool mapped = glyph.code == font.codes[glyph.index] &&
+                      glyph.textBytes == (glyph.code < 0x80      ? 1u
+                                          : glyph.code < 0x800   ? 2u
+                                          : glyph.code < 0x10000 ? 3u
+                                                                 : 4u);
+        if (!mapped) {
             closeArray();
             m_over += "/Span<</ActualText<FEFF";
-            appendUtf16(m_over, own);
+            appendUtf16(m_over, text.substr(glyph.textFrom, glyph.textBytes));
             m_over += ">>>BDC\n[";
-            if (units != 0) {
-                appendNumber(m_over, static_cast<double>(units) / kWidthScale, kWidthScale);
+            if (units != 0.0) {
+                appendNumber(m_over, units, kWidthScale);
             }
             m_over += '<';
             appendHex4(m_over, glyph.index);
@@ -443,12 +449,12 @@ void PdfOverlay::showGlyphs(int fontNumber, const std::vector<Glyph>& glyphs,
                 m_over += '[';
                 m_inArray = true;
             }
-            if (units != 0) {
+            if (units != 0.0) {
                 if (m_inString) {
                     m_over += '>';
                     m_inString = false;
                 }
-                appendNumber(m_over, static_cast<double>(units) / kWidthScale, kWidthScale);
+                appendNumber(m_over, units, kWidthScale);
             }
             if (!m_inString) {
                 m_over += '<';
@@ -456,7 +462,7 @@ void PdfOverlay::showGlyphs(int fontNumber, const std::vector<Glyph>& glyphs,
             }
             appendHex4(m_over, glyph.index);
         }
-        m_penX = glyph.x + font.widths[glyph.index] / toUnits;
+        m_penX += font.widths[glyph.index] * toPoints;
     }
 }
 
