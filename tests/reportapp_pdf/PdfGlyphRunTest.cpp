@@ -84,11 +84,11 @@ TEST_F(PdfGlyphRunTest, CutsAfterMaxCharsAndEllipsizesToTheWidth) {
     PdfGlyphRun run(m_context.get(), kFont);
     EXPECT_NEAR(*run.measure("abcdef", 3), pangoWidth("abc\u2026"), 0.01);
     EXPECT_NEAR(*run.measure("line\nbreak", 500), pangoWidth("line break"), 0.01);
-    EXPECT_TRUE(run.add(std::string(400, 'w'), 500, 10.0, 50.0, PdfGlyphRun::Align::Left, 20.0));
-    EXPECT_TRUE(run.add("12", 500, 10.0, 50.0, PdfGlyphRun::Align::Right, 40.0));
     PdfOverlay overlay;
     overlay.setPageHeight(842.0);
-    run.draw(overlay, overlay.addFont(run.face(), run.size()));
+    run.setOverlay(overlay, overlay.addFont(run.face(), run.size()));
+    EXPECT_TRUE(run.add(std::string(400, 'w'), 500, 10.0, 50.0, PdfGlyphRun::Align::Left, 20.0));
+    EXPECT_TRUE(run.add("12", 500, 10.0, 50.0, PdfGlyphRun::Align::Right, 40.0));
     overlay.endPage();
 }
 

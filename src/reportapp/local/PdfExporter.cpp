@@ -184,8 +184,6 @@ private:
     std::optional<PdfGlyphRun> m_bodyRun;
     std::optional<PdfGlyphRun> m_headerRun;
     PdfOverlay m_overlay;
-    int m_bodyFont = 0;
-    int m_headerFont = 0;
     double m_footerBaseline = 0.0;
     std::vector<std::vector<Cell>> m_sample;
     std::vector<std::string> m_longestNumbers;
@@ -247,8 +245,8 @@ PdfWriter::PdfWriter(const ExportContent& content, const std::string& path,
     m_headerHeight = m_rowHeight + 2 * kRowPadding;
     m_bodyRun.emplace(m_pango.get(), kBodyFont);
     m_headerRun.emplace(m_pango.get(), kHeaderFont);
-    m_bodyFont = m_overlay.addFont(m_bodyRun->face(), m_bodyRun->size());
-    m_headerFont = m_overlay.addFont(m_headerRun->face(), m_headerRun->size());
+    m_bodyRun->setOverlay(m_overlay, m_overlay.addFont(m_bodyRun->face(), m_bodyRun->size()));
+    m_headerRun->setOverlay(m_overlay, m_overlay.addFont(m_headerRun->face(), m_headerRun->size()));
 
     for (const std::string& name : content.rows.columns()) {
         Column column;
@@ -557,8 +555,6 @@ void PdfWriter::endPage() {
                       m_footerBaseline - toPoints(pango_layout_get_baseline(m_footer.get())));
         pango_cairo_show_layout(cr, m_footer.get());
     }
-    m_bodyRun->draw(m_overlay, m_bodyFont);
-    m_headerRun->draw(m_overlay, m_headerFont);
     m_overlay.endPage();
     cairo_show_page(cr);
     check();

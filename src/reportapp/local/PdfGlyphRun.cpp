@@ -267,49 +267,38 @@ bool PdfGlyphRun::add(std::string_view text, std::size_t maxChars, double x, dou
     } else if (align == Align::Center) {
         pen = x + (width - m_width) / 2;
     }
-    auto start = static_cast<std::uint32_t>(m_utf8.size());
     for (std::size_t i = 0; i < kept; ++i) {
         const Char& ch = m_chars[i];
         pen += ch.kern;
-        m_glyphs.push_back({static_cast<unsigned int>(ch.glyph->index), pen, baseline,
-                            ch.glyph->advance, ch.code, start + ch.from, ch.bytes});
+        m_overlay->showGlyph(m_overlayFont, static_cast<unsigned int>(ch.glyph->index), pen,
+                             baseline, ch.glyph->advance, ch.code);
         pen += ch.glyph->advance;
     }
-    std::size_t keptBytes = kept < m_chars.size() ? m_chars[kept].from : m_bytes;
-    appendText(text.substr(0, keptBytes));
     if (ellipsis) {
         // As pango does, the ellipsis stands for the characters it hides, so copying the
-        // text from the document gets all of it.
-        auto from = static_cast<std::uint32_t>(m_utf8.size());
-        appendText(text.substr(keptBytes, m_bytes - keptBytes));
-        if (m_cut) {
-            m_utf8 += "\u2026";
+        // text from the document gets all of it; control characters show as spaces.
+        std::size_t keptBytes = kept < m_chars.size() ? m_chars[kept].from : m_bytes;
+        m_hidden.assign(text.substr(keptBytes, m_bytes - keptBytes));
+        if (m_control) {
+            for (char& c : m_hidden) {
+                if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+                    c = ' ';
+                }
+            }
         }
-        m_glyphs.push_back({static_cast<unsigned int>(m_ellipsis->index), pen, baseline,
-                            m_ellipsis->advance, kEllipsis, from,
-                            static_cast<std::uint32_t>(m_utf8.size() - from)});
+        if (m_cut) {
+            m_hidden += "\u2026";
+        }
+        m_overlay->showGlyph(m_overlayFont, static_cast<unsigned int>(m_ellipsis->index), pen,
+                             baseline, m_ellipsis->advance, kEllipsis,
+                             m_hidden == "\u2026" ? std::string_view() : m_hidden);
     }
     return true;
 }
 
-// Appends decoded text to m_utf8 with its control characters shown as spaces.
-void PdfGlyphRun::appendText(std::string_view text) {
-    std::size_t start = m_utf8.size();
-    m_utf8.append(text);
-    if (m_control) {
-        for (std::size_t i = start; i < m_utf8.size(); ++i) {
-            auto byte = static_cast<unsigned char>(m_utf8[i]);
-            if (byte < 0x20 || byte == 0x7f) {
-                m_utf8[i] = ' ';
-            }
-        }
-    }
-}
-
-void PdfGlyphRun::draw(PdfOverlay& overlay, int font) {
-    overlay.showGlyphs(font, m_glyphs, m_utf8);
-    m_glyphs.clear();
-    m_utf8.clear();
+void PdfGlyphRun::setOverlay(PdfOverlay& overlay, int font) {
+    m_overlay = &overlay;
+    m_overlayFont = font;
 }
 
 hb_face_t* PdfGlyphRun::face() const {

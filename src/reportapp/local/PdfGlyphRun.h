@@ -28,13 +28,13 @@ public:
 
     // The width of the text cut after maxChars characters, or nothing if pango must lay it out.
     std::optional<double> measure(std::string_view text, std::size_t maxChars);
-    // Places the text, cut after maxChars characters, on the baseline within [x, x + width],
-    // ending it in an ellipsis where it does not fit; false, with nothing added, if pango must
+    // Shows the text, cut after maxChars characters, on the baseline within [x, x + width],
+    // ending it in an ellipsis where it does not fit; false, with nothing shown, if pango must
     // lay it out.
     bool add(std::string_view text, std::size_t maxChars, double x, double width, Align align,
              double baseline);
-    // Hands what was added to the overlay in its font number and starts over.
-    void draw(PdfOverlay& overlay, int font);
+    // Where add shows the glyphs, in the overlay's font number font.
+    void setOverlay(PdfOverlay& overlay, int font);
 
     // The face and the size in points the run's glyphs are of.
     hb_face_t* face() const;
@@ -62,7 +62,6 @@ private:
     };
 
     bool decode(std::string_view text, std::size_t maxChars);
-    void appendText(std::string_view text);
     const Glyph& glyph(gunichar c);
     Glyph shape(gunichar c);
     float kern(gunichar a, const Glyph& first, gunichar b, const Glyph& second);
@@ -88,8 +87,9 @@ private:
     bool m_cut = false;
     bool m_control = false;
     double m_width = 0.0;
-    std::vector<PdfOverlay::Glyph> m_glyphs;
-    std::string m_utf8;
+    PdfOverlay* m_overlay = nullptr;
+    int m_overlayFont = 0;
+    std::string m_hidden;
 };
 
 } // namespace vantrel::reportapp::local

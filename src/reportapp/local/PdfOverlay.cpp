@@ -293,15 +293,15 @@ struct PdfOverlay::Font {
     std::vector<unsigned int> used;
 };
 
-PdfOverlay::PdfOverlay() {
-    if (deflateInit(&m_zip, Z_BEST_SPEED) != Z_OK) {
+// The fastest level: a long export's pages are the bulk of the work, and the next levels
+// gain little on their repetitive text.
+PdfOverlay::PdfOverlay() : m_compressor(libdeflate_alloc_compressor(1)) {
+    if (!m_compressor) {
         throw std::runtime_error("cannot start compression");
     }
 }
 
-PdfOverlay::~PdfOverlay() {
-    deflateEnd(&m_zip);
-}
+PdfOverlay::~PdfOverlay() = default;
 
 int PdfOverlay::addFont(hb_face_t* face, double size) {
     auto font = std::make_unique<Font>();
@@ -375,12 +375,9 @@ void PdfOverlay::endText() {
     }
 }
 
-void PdfOverlay::showGlyphs(int fontNumber, const std::vector<Glyph>& glyphs,
-                            std::string_view text) {
-    if (glyphs.empty()) {
-        return;
-    }
-    Font& font = *m_fonts.at(static_cast<std::size_t>(fontNumber));
+void PdfOverlay::showGlyph(int fontNumber, unsigned int index, double x, double baseline,
+                           double advance, std::uint32_t code, std::string_view text) {
+    Font& font = *m_fonts[static_cast<std::size_t>(fontNumber)];
     if (!m_inText) {
         m_over += "BT\n";
         m_inText = true;
@@ -399,84 +396,82 @@ void PdfOverlay::showGlyphs(int fontNumber, const std::vector<Glyph>& glyphs,
     }
     const double toUnits = 1000.0 / font.size;
     const double toPoints = font.size / 1000.0;
-    for (const Glyph& glyph : glyphs) {
-        if (font.codes[glyph.index] == 0) {
-            font.codes[glyph.index] = glyph.code;
-            font.widths[glyph.index] =
-                std::round(glyph.advance * toUnits * kWidthScale) / kWidthScale;
-            font.used.push_back(glyph.index);
-        }
-        double y = m_pageHeight - glyph.y;
-        double shift = (glyph.x - m_penX) * toUnits;
-        if (y != m_penY || !(std::abs(shift) < 1000.0)) {
-            // Moves are rounded as written, so that the next ones are measured from where
-            // the text really is.
-            closeArray();
-            double dx = std::round((glyph.x - m_lineX) * kWidthScale) / kWidthScale;
-            double dy = std::round((y - m_lineY) * kWidthScale) / kWidthScale;
-            appendNumber(m_over, dx, kWidthScale);
-            m_over += ' ';
-            appendNumber(m_over, dy, kWidthScale);
-            m_over += " Td\n";
-            m_lineX += dx;
-            m_lineY += dy;
-            m_penX = m_lineX;
-            m_penY = y;
-            shift = (glyph.x - m_penX) * toUnits;
-        }
-        double units = std::round(-shift * kWidthScale) / kWidthScale;
-        m_penX -= units * toPoints;
-        // The text behind a glyph is the one its font maps it to, except for an ellipsis
-        // standing for the characters it hides and for a glyph shared by two characters.
-        bool mapped = glyph.code == font.codes[glyph.index] &&
-                      glyph.textBytes == (glyph.code < 0x80      ? 1u
-                                          : glyph.code < 0x800   ? 2u
-                                          : glyph.code < 0x10000 ? 3u
-                                                                 : 4u);
-        if (!mapped) {
-            closeArray();
-            m_over += "/Span<</ActualText<FEFF";
-            appendUtf16(m_over, text.substr(glyph.textFrom, glyph.textBytes));
-            m_over += ">>>BDC\n[";
-            if (units != 0.0) {
-                appendNumber(m_over, units, kWidthScale);
-            }
-            m_over += '<';
-            appendHex4(m_over, glyph.index);
-            m_over += ">]TJ\nEMC\n";
-        } else {
-            if (!m_inArray) {
-                m_over += '[';
-                m_inArray = true;
-            }
-            if (units != 0.0) {
-                if (m_inString) {
-                    m_over += '>';
-                    m_inString = false;
-                }
-                appendNumber(m_over, units, kWidthScale);
-            }
-            if (!m_inString) {
-                m_over += '<';
-                m_inString = true;
-            }
-            appendHex4(m_over, glyph.index);
-        }
-        m_penX += font.widths[glyph.index] * toPoints;
+    if (font.codes[index] == 0) {
+        font.codes[index] = code;
+        font.widths[index] = std::round(advance * toUnits * kWidthScale) / kWidthScale;
+        font.used.push_back(index);
     }
+    double y = m_pageHeight - baseline;
+    double shift = (x - m_penX) * toUnits;
+    if (y != m_penY || !(std::abs(shift) < 1000.0)) {
+        // Moves are rounded as written, so that the next ones are measured from where the
+        // text really is.
+        closeArray();
+        double dx = std::round((x - m_lineX) * kWidthScale) / kWidthScale;
+        double dy = std::round((y - m_lineY) * kWidthScale) / kWidthScale;
+        appendNumber(m_over, dx, kWidthScale);
+        m_over += ' ';
+        appendNumber(m_over, dy, kWidthScale);
+        m_over += " Td\n";
+        m_lineX += dx;
+        m_lineY += dy;
+        m_penX = m_lineX;
+        m_penY = y;
+        shift = (x - m_penX) * toUnits;
+    }
+    double units = std::round(-shift * kWidthScale) / kWidthScale;
+    m_penX -= units * toPoints;
+    // Copying gives the character the font maps the glyph to, except for an ellipsis that
+    // stands for the text it hides and for a glyph shared by two characters.
+    if (!text.empty() || code != font.codes[index]) {
+        closeArray();
+        m_over += "/Span<</ActualText<FEFF";
+        if (text.empty()) {
+            std::string own;
+            appendUtf8(own, code);
+            appendUtf16(m_over, own);
+        } else {
+            appendUtf16(m_over, text);
+        }
+        m_over += ">>>BDC\n[";
+        if (units != 0.0) {
+            appendNumber(m_over, units, kWidthScale);
+        }
+        m_over += '<';
+        appendHex4(m_over, index);
+        m_over += ">]TJ\nEMC\n";
+    } else {
+        if (!m_inArray) {
+            m_over += '[';
+            m_inArray = true;
+        }
+        if (units != 0.0) {
+            if (m_inString) {
+                m_over += '>';
+                m_inString = false;
+            }
+            appendNumber(m_over, units, kWidthScale);
+        }
+        if (!m_inString) {
+            m_over += '<';
+            m_inString = true;
+        }
+        appendHex4(m_over, index);
+    }
+    m_penX += font.widths[index] * toPoints;
 }
 
 void PdfOverlay::deflateInto(const std::string& content, std::string& out) {
-    deflateReset(&m_zip);
-    out.resize(deflateBound(&m_zip, static_cast<uLong>(content.size())));
-    m_zip.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(content.data()));
-    m_zip.avail_in = static_cast<uInt>(content.size());
-    m_zip.next_out = reinterpret_cast<Bytef*>(out.data());
-    m_zip.avail_out = static_cast<uInt>(out.size());
-    if (deflate(&m_zip, Z_FINISH) != Z_STREAM_END) {
+    std::size_t bound = libdeflate_zlib_compress_bound(m_compressor.get(), content.size());
+    if (out.size() < bound) {
+        out.resize(bound);
+    }
+    std::size_t length = libdeflate_zlib_compress(m_compressor.get(), content.data(),
+                                                  content.size(), out.data(), out.size());
+    if (length == 0) {
         throw std::runtime_error("cannot compress a page");
     }
-    out.resize(out.size() - m_zip.avail_out);
+    out.resize(length);
 }
 
 std::uint64_t PdfOverlay::spill(const std::string& content) {

@@ -3,7 +3,7 @@
 #include "reportapp/local/SpillFile.h"
 
 #include <hb.h>
-#include <zlib.h>
+#include <libdeflate.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -22,18 +22,6 @@ namespace vantrel::reportapp::local {
 // and its compression are what make a long export slow.
 class PdfOverlay {
 public:
-    // A glyph placed in page coordinates (points, y down); text is its share of the run's
-    // text, which copying from the document gives.
-    struct Glyph {
-        unsigned int index;
-        double x;
-        double y;
-        double advance;
-        std::uint32_t code;
-        std::uint32_t textFrom;
-        std::uint32_t textBytes;
-    };
-
     PdfOverlay();
     ~PdfOverlay();
     PdfOverlay(const PdfOverlay&) = delete;
@@ -46,7 +34,10 @@ public:
     // Shapes go under cairo's content of the page and glyphs over it.
     void fillRect(double x, double y, double width, double height, double r, double g, double b);
     void line(double x1, double y, double x2, double width);
-    void showGlyphs(int font, const std::vector<Glyph>& glyphs, std::string_view text);
+    // Shows a glyph of the font at the start of its baseline (page coordinates: points, y
+    // down); text, where given, is what copying it gives instead of its own character.
+    void showGlyph(int font, unsigned int index, double x, double y, double advance,
+                   std::uint32_t code, std::string_view text = {});
     // Ends the page's content; pages are numbered in the order they end.
     void endPage();
 
@@ -81,7 +72,12 @@ private:
     double m_penY = 0.0;
     double m_color[3] = {-1.0, -1.0, -1.0};
     std::string m_actual;
-    z_stream m_zip{};
+    struct CompressorDeleter {
+        void operator()(libdeflate_compressor* compressor) const {
+            libdeflate_free_compressor(compressor);
+        }
+    };
+    std::unique_ptr<libdeflate_compressor, CompressorDeleter> m_compressor;
     SpillFile m_spill;
     std::vector<PageStreams> m_pages;
 };
