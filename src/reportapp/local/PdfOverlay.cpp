@@ -4,6 +4,7 @@
 #include <hb-subset.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -89,6 +90,24 @@ void appendUtf16(std::string& out, std::string_view utf8) {
     }
 }
 
+// Code bytes in a literal string: the delimiters escaped, and the line ends too, which a
+// reader would otherwise take as any line end.
+void appendLiteral(std::string& out, const char* bytes, std::size_t length) {
+    for (std::size_t i = 0; i < length; ++i) {
+        char c = bytes[i];
+        if (c == '(' || c == ')' || c == '\\') {
+            out += '\\';
+        } else if (c == '\r') {
+            out += "\\r";
+            continue;
+        } else if (c == '\n') {
+            out += "\\n";
+            continue;
+        }
+        out += c;
+    }
+}
+
 void appendUtf8(std::string& out, std::uint32_t c) {
     if (c < 0x80) {
         out += static_cast<char>(c);
@@ -105,6 +124,57 @@ void appendUtf8(std::string& out, std::uint32_t c) {
         out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
         out += static_cast<char>(0x80 | (c & 0x3F));
     }
+}
+
+// The hex digits of the two- or three-byte code of a glyph: its index after a prefix.
+std::string longCode(unsigned int glyph) {
+    std::string hex;
+    if (glyph < 0x4000) {
+        appendHex4(hex, 0x8000 | glyph);
+    } else {
+        hex = "C0";
+        appendHex4(hex, glyph & 0xFFFF);
+    }
+    return hex;
+}
+
+// A CMap over the overlay's codes: one byte below 0x80, two from 0x8000, three from
+// 0xC00000; entries and ranges are pairs of a code's hex digits and what it maps to.
+std::string cmapText(const char* ordering, const char* name, int type,
+                     const std::vector<std::pair<std::string, std::string>>& entries,
+                     const char* kind,
+                     const std::vector<std::pair<std::string, std::string>>& ranges = {}) {
+    std::string text = "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+                       "/CIDSystemInfo << /Registry (Adobe) ";
+    text += ordering;
+    text += " /Supplement 0 >> def\n/CMapName ";
+    text += name;
+    text += " def\n/CMapType " + std::to_string(type) +
+            " def\n3 begincodespacerange\n<00> <7F>\n<8000> <BFFF>\n<C00000> <C0FFFF>\n"
+            "endcodespacerange\n";
+    auto block = [&text](const std::vector<std::pair<std::string, std::string>>& lines,
+                         const std::string& kind, bool range) {
+        for (std::size_t at = 0; at < lines.size(); at += 100) {
+            std::size_t count = std::min<std::size_t>(100, lines.size() - at);
+            text += std::to_string(count) + " begin" + kind + '\n';
+            for (std::size_t k = at; k < at + count; ++k) {
+                const auto& [code, target] = lines[k];
+                text += '<' + code + "> ";
+                if (range) {
+                    text += '<' + code.substr(0, code.size() - 2) + "FF> " + target + '\n';
+                } else if (kind == "bfchar") {
+                    text += '<' + target + ">\n";
+                } else {
+                    text += target + '\n';
+                }
+            }
+            text += "end" + kind + '\n';
+        }
+    };
+    block(entries, kind, false);
+    block(ranges, "cidrange", true);
+    text += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+    return text;
 }
 
 int readInt16(hb_blob_t* blob, unsigned int at) {
@@ -285,12 +355,20 @@ private:
 
 } // namespace
 
+// A font's codes are one byte for the ASCII characters it shows (the character's own code)
+// and two or three bytes for any other glyph (its index after a prefix), which halves what a
+// page of plain text takes before compression.
 struct PdfOverlay::Font {
+    static constexpr std::uint32_t kNone = 0xFFFFFFFF;
+
     std::unique_ptr<hb_face_t, FaceDeleter> face;
     double size = 0.0;
+    std::array<std::uint32_t, 128> ascii;
+    // The character the longer code of each glyph stands for, 0 while it has none.
     std::vector<std::uint32_t> codes;
     std::vector<double> widths;
-    std::vector<unsigned int> used;
+    std::vector<unsigned int> glyphs;
+    std::vector<unsigned int> coded;
 };
 
 // The fastest level: a long export's pages are the bulk of the work, and the next levels
@@ -308,8 +386,9 @@ int PdfOverlay::addFont(hb_face_t* face, double size) {
     font->face.reset(hb_face_reference(face));
     font->size = size;
     unsigned int glyphs = hb_face_get_glyph_count(face);
+    font->ascii.fill(Font::kNone);
     font->codes.assign(glyphs, 0);
-    font->widths.assign(glyphs, 0.0);
+    font->widths.assign(glyphs, -1.0);
     m_fonts.push_back(std::move(font));
     return static_cast<int>(m_fonts.size() - 1);
 }
@@ -358,7 +437,7 @@ void PdfOverlay::line(double x1, double y, double x2, double width) {
 
 void PdfOverlay::closeArray() {
     if (m_inString) {
-        m_over += '>';
+        m_over += ')';
         m_inString = false;
     }
     if (m_inArray) {
@@ -396,10 +475,32 @@ void PdfOverlay::showGlyph(int fontNumber, unsigned int index, double x, double 
     }
     const double toUnits = 1000.0 / font.size;
     const double toPoints = font.size / 1000.0;
-    if (font.codes[index] == 0) {
-        font.codes[index] = code;
+    if (font.widths[index] < 0.0) {
         font.widths[index] = std::round(advance * toUnits * kWidthScale) / kWidthScale;
-        font.used.push_back(index);
+        font.glyphs.push_back(index);
+    }
+    char bytes[3];
+    std::size_t length = 1;
+    bool mapped = true;
+    if (code < 0x80 && (font.ascii[code] == index || font.ascii[code] == Font::kNone)) {
+        font.ascii[code] = index;
+        bytes[0] = static_cast<char>(code);
+    } else {
+        if (font.codes[index] == 0) {
+            font.codes[index] = code;
+            font.coded.push_back(index);
+        }
+        mapped = font.codes[index] == code;
+        if (index < 0x4000) {
+            bytes[0] = static_cast<char>(0x80 | index >> 8);
+            bytes[1] = static_cast<char>(index & 0xFF);
+            length = 2;
+        } else {
+            bytes[0] = static_cast<char>(0xC0);
+            bytes[1] = static_cast<char>(index >> 8 & 0xFF);
+            bytes[2] = static_cast<char>(index & 0xFF);
+            length = 3;
+        }
     }
     double y = m_pageHeight - baseline;
     double shift = (x - m_penX) * toUnits;
@@ -423,7 +524,7 @@ void PdfOverlay::showGlyph(int fontNumber, unsigned int index, double x, double 
     m_penX -= units * toPoints;
     // Copying gives the character the font maps the glyph to, except for an ellipsis that
     // stands for the text it hides and for a glyph shared by two characters.
-    if (!text.empty() || code != font.codes[index]) {
+    if (!text.empty() || !mapped) {
         closeArray();
         m_over += "/Span<</ActualText<FEFF";
         if (text.empty()) {
@@ -437,9 +538,9 @@ void PdfOverlay::showGlyph(int fontNumber, unsigned int index, double x, double 
         if (units != 0.0) {
             appendNumber(m_over, units, kWidthScale);
         }
-        m_over += '<';
-        appendHex4(m_over, index);
-        m_over += ">]TJ\nEMC\n";
+        m_over += '(';
+        appendLiteral(m_over, bytes, length);
+        m_over += ")]TJ\nEMC\n";
     } else {
         if (!m_inArray) {
             m_over += '[';
@@ -447,16 +548,16 @@ void PdfOverlay::showGlyph(int fontNumber, unsigned int index, double x, double 
         }
         if (units != 0.0) {
             if (m_inString) {
-                m_over += '>';
+                m_over += ')';
                 m_inString = false;
             }
             appendNumber(m_over, units, kWidthScale);
         }
         if (!m_inString) {
-            m_over += '<';
+            m_over += '(';
             m_inString = true;
         }
-        appendHex4(m_over, index);
+        appendLiteral(m_over, bytes, length);
     }
     m_penX += font.widths[index] * toPoints;
 }
@@ -553,6 +654,7 @@ void PdfOverlay::appendTo(std::FILE* file, std::uint64_t size) {
         std::uint64_t descriptor = next++;
         std::uint64_t cid = next++;
         std::uint64_t type0 = next++;
+        std::uint64_t encoding = next++;
         fontEntries += " /Vf" + std::to_string(i) + ' ' + std::to_string(type0) + " 0 R";
 
         std::unique_ptr<hb_subset_input_t, InputDeleter> input(hb_subset_input_create_or_fail());
@@ -562,7 +664,7 @@ void PdfOverlay::appendTo(std::FILE* file, std::uint64_t size) {
         hb_set_t* keep = hb_subset_input_glyph_set(input.get());
         hb_set_add(keep, 0);
         std::uint32_t hash = 2166136261u;
-        for (unsigned int glyph : font.used) {
+        for (unsigned int glyph : font.glyphs) {
             hb_set_add(keep, glyph);
             hash = (hash ^ glyph) * 16777619u;
         }
@@ -587,30 +689,53 @@ void PdfOverlay::appendTo(std::FILE* file, std::uint64_t size) {
         out.stream(file2, trueType ? " /Length1 " + std::to_string(length) : " /Subtype /OpenType",
                    packed);
 
-        std::string cmap =
-            "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
-            "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
-            "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
-            "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
-        std::vector<unsigned int> used = font.used;
-        std::sort(used.begin(), used.end());
-        for (std::size_t at = 0; at < used.size(); at += 100) {
-            std::size_t count = std::min<std::size_t>(100, used.size() - at);
-            cmap += std::to_string(count) + " beginbfchar\n";
-            for (std::size_t k = at; k < at + count; ++k) {
-                cmap += '<';
-                appendHex4(cmap, used[k]);
-                cmap += "> <";
-                std::string utf8;
-                appendUtf8(utf8, font.codes[used[k]]);
-                appendUtf16(cmap, utf8);
-                cmap += ">\n";
+        std::vector<unsigned int> coded = font.coded;
+        std::sort(coded.begin(), coded.end());
+        std::vector<std::pair<std::string, std::string>> unicodes;
+        for (std::uint32_t c = 0; c < font.ascii.size(); ++c) {
+            if (font.ascii[c] != Font::kNone) {
+                std::string code;
+                appendHex4(code, c);
+                std::string text;
+                appendHex4(text, c);
+                unicodes.emplace_back(code.substr(2), text);
             }
-            cmap += "endbfchar\n";
         }
-        cmap += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
-        deflateInto(cmap, packed);
+        for (unsigned int glyph : coded) {
+            std::string utf8;
+            appendUtf8(utf8, font.codes[glyph]);
+            std::string text;
+            appendUtf16(text, utf8);
+            unicodes.emplace_back(longCode(glyph), text);
+        }
+        deflateInto(cmapText("/Ordering (UCS)", "/Adobe-Identity-UCS", 2, unicodes, "bfchar"),
+                    packed);
         out.stream(toUnicode, "", packed);
+
+        std::vector<std::pair<std::string, std::string>> ranges;
+        for (unsigned int high = 0x80; high < 0xC0; ++high) {
+            ranges.emplace_back(longCode((high - 0x80) << 8), std::to_string((high - 0x80) << 8));
+        }
+        for (unsigned int high = 0; high < 0x100; ++high) {
+            std::string code;
+            appendHex4(code, high << 8);
+            ranges.emplace_back("C0" + code, std::to_string(high << 8));
+        }
+        std::vector<std::pair<std::string, std::string>> asciiCids;
+        for (std::uint32_t c = 0; c < font.ascii.size(); ++c) {
+            if (font.ascii[c] != Font::kNone) {
+                std::string code;
+                appendHex4(code, c);
+                asciiCids.emplace_back(code.substr(2), std::to_string(font.ascii[c]));
+            }
+        }
+        std::string codes =
+            cmapText("/Ordering (Identity)", "/Vantrel-Codes", 1, asciiCids, "cidchar", ranges);
+        deflateInto(codes, packed);
+        out.stream(encoding,
+                   " /Type /CMap /CMapName /Vantrel-Codes /CIDSystemInfo << /Registry (Adobe) "
+                   "/Ordering (Identity) /Supplement 0 >>",
+                   packed);
 
         char name[64] = "Font";
         unsigned int nameLength = sizeof name;
@@ -643,6 +768,8 @@ void PdfOverlay::appendTo(std::FILE* file, std::uint64_t size) {
                        " /StemV 80 " + (trueType ? "/FontFile2 " : "/FontFile3 ") +
                        std::to_string(file2) + " 0 R >>");
 
+        std::vector<unsigned int> used = font.glyphs;
+        std::sort(used.begin(), used.end());
         std::string widths = "[";
         for (std::size_t k = 0; k < used.size();) {
             std::size_t run = k;
@@ -656,14 +783,17 @@ void PdfOverlay::appendTo(std::FILE* file, std::uint64_t size) {
             k = run;
         }
         widths += " ]";
-        out.object(cid, "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /" + baseName +
+        out.object(cid, std::string("<< /Type /Font /Subtype ") +
+                            (trueType ? "/CIDFontType2" : "/CIDFontType0") + " /BaseFont /" +
+                            baseName +
                             " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) "
                             "/Supplement 0 >> /FontDescriptor " +
                             std::to_string(descriptor) + " 0 R /DW 0 /W " + widths +
                             (trueType ? " /CIDToGIDMap /Identity" : "") + " >>");
-        out.object(type0, "<< /Type /Font /Subtype /Type0 /BaseFont /" + baseName +
-                              " /Encoding /Identity-H /DescendantFonts [ " + std::to_string(cid) +
-                              " 0 R ] /ToUnicode " + std::to_string(toUnicode) + " 0 R >>");
+        out.object(type0, "<< /Type /Font /Subtype /Type0 /BaseFont /" + baseName + " /Encoding " +
+                              std::to_string(encoding) + " 0 R /DescendantFonts [ " +
+                              std::to_string(cid) + " 0 R ] /ToUnicode " +
+                              std::to_string(toUnicode) + " 0 R >>");
     }
 
     m_spill.rewind();
