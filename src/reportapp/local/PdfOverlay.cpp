@@ -21,13 +21,24 @@ constexpr double kPositionScale = 1000.0;
 constexpr double kWidthScale = 100.0;
 constexpr std::size_t kMaxObjectBytes = 1 << 24;
 
+// Rounds half away from zero without a call into the maths library, which is no small part
+// of the cost of a glyph; page positions are far from the limits of a long long.
+long long roundScaled(double value, double scale) {
+    double scaled = value * scale;
+    return static_cast<long long>(scaled + (scaled < 0.0 ? -0.5 : 0.5));
+}
+
+double roundTo(double value, double scale) {
+    return static_cast<double>(roundScaled(value, scale)) / scale;
+}
+
 // Appends value rounded to 1/scale without trailing zeros, which printf takes far longer for.
 void appendNumber(std::string& out, double value, double scale = kPositionScale) {
-    double rounded = std::round(value * scale);
+    long long rounded = roundScaled(value, scale);
     char digits[32];
     char* end = digits + sizeof digits;
     char* p = end;
-    auto n = static_cast<unsigned long long>(std::abs(rounded));
+    auto n = static_cast<unsigned long long>(rounded < 0 ? -rounded : rounded);
     auto unit = static_cast<unsigned long long>(scale);
     auto whole = n / unit;
     auto part = n % unit;
@@ -476,7 +487,7 @@ void PdfOverlay::showGlyph(int fontNumber, unsigned int index, double x, double 
     const double toUnits = 1000.0 / font.size;
     const double toPoints = font.size / 1000.0;
     if (font.widths[index] < 0.0) {
-        font.widths[index] = std::round(advance * toUnits * kWidthScale) / kWidthScale;
+        font.widths[index] = roundTo(advance * toUnits, kWidthScale);
         font.glyphs.push_back(index);
     }
     char bytes[3];
@@ -508,8 +519,8 @@ void PdfOverlay::showGlyph(int fontNumber, unsigned int index, double x, double 
         // Moves are rounded as written, so that the next ones are measured from where the
         // text really is.
         closeArray();
-        double dx = std::round((x - m_lineX) * kWidthScale) / kWidthScale;
-        double dy = std::round((y - m_lineY) * kWidthScale) / kWidthScale;
+        double dx = roundTo(x - m_lineX, kWidthScale);
+        double dy = roundTo(y - m_lineY, kWidthScale);
         appendNumber(m_over, dx, kWidthScale);
         m_over += ' ';
         appendNumber(m_over, dy, kWidthScale);
@@ -520,7 +531,7 @@ void PdfOverlay::showGlyph(int fontNumber, unsigned int index, double x, double 
         m_penY = y;
         shift = (x - m_penX) * toUnits;
     }
-    double units = std::round(-shift * kWidthScale) / kWidthScale;
+    double units = roundTo(-shift, kWidthScale);
     m_penX -= units * toPoints;
     // Copying gives the character the font maps the glyph to, except for an ellipsis that
     // stands for the text it hides and for a glyph shared by two characters.
