@@ -210,8 +210,7 @@ PdfWriter::PdfWriter(const ExportContent& content, const std::string& path,
                      std::vector<std::string> longestNumbers)
     : m_content(content), m_path(path), m_longestNumbers(std::move(longestNumbers)) {
     errno = 0;
-    // Read as well as written, since the plain content is added to cairo's finished file.
-    m_output.file.reset(std::fopen(path.c_str(), "w+b"));
+    m_output.file.reset(std::fopen(path.c_str(), "wb"));
     if (!m_output.file) {
         fail(std::generic_category().message(errno != 0 ? errno : EIO));
     }
@@ -306,7 +305,7 @@ void PdfWriter::finish() {
         fail(std::generic_category().message(errno != 0 ? errno : EIO));
     }
     try {
-        m_overlay.appendTo(m_output.file.get(), m_output.size);
+        m_overlay.appendTo(m_output.file.get(), m_path, m_output.size);
     } catch (const std::runtime_error& error) {
         fail(error.what());
     }

@@ -8,9 +8,9 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <map>
 #include <stdexcept>
 #include <system_error>
+#include <unordered_set>
 
 namespace vantrel::reportapp::local {
 namespace {
@@ -208,6 +208,9 @@ struct InputDeleter {
     void operator()(hb_subset_input_t* input) const { hb_subset_input_destroy(input); }
 };
 using BlobPtr = std::unique_ptr<hb_blob_t, BlobDeleter>;
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
 
 [[noreturn]] void unexpected(const std::string& what) {
     throw std::runtime_error("unexpected PDF from cairo: " + what);
@@ -339,7 +342,7 @@ public:
     void write(const std::string& text) { write(text.data(), text.size()); }
 
     void begin(std::uint64_t number) {
-        m_offsets[number] = m_at;
+        m_offsets.emplace_back(number, m_at);
         write(std::to_string(number) + " 0 obj\n");
     }
     void object(std::uint64_t number, const std::string& body) {
@@ -356,12 +359,17 @@ public:
     }
 
     std::uint64_t at() const { return m_at; }
-    const std::map<std::uint64_t, std::uint64_t>& offsets() const { return m_offsets; }
+    // The objects written and where, by number.
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> offsets() const {
+        std::vector<std::pair<std::uint64_t, std::uint64_t>> sorted = m_offsets;
+        std::sort(sorted.begin(), sorted.end());
+        return sorted;
+    }
 
 private:
     std::FILE* m_file;
     std::uint64_t m_at;
-    std::map<std::uint64_t, std::uint64_t> m_offsets;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> m_offsets;
 };
 
 } // namespace
@@ -605,8 +613,15 @@ void PdfOverlay::endPage() {
     m_color[0] = m_color[1] = m_color[2] = -1.0;
 }
 
-void PdfOverlay::appendTo(std::FILE* file, std::uint64_t size) {
-    CairoPdf pdf(file, size);
+void PdfOverlay::appendTo(std::FILE* file, const std::string& path, std::uint64_t size) {
+    // Read through a file of its own, so that reading does not move where the update is
+    // written.
+    errno = 0;
+    std::unique_ptr<std::FILE, FileCloser> reader(std::fopen(path.c_str(), "rb"));
+    if (!reader) {
+        throw std::runtime_error(std::generic_category().message(errno != 0 ? errno : EIO));
+    }
+    CairoPdf pdf(reader.get(), size);
     std::string catalog = pdf.object(reference(pdf.trailer(), "/Root"));
     std::string pages = pdf.object(reference(catalog, "/Pages"));
     std::size_t kids = pages.find("/Kids");
@@ -630,20 +645,6 @@ void PdfOverlay::appendTo(std::FILE* file, std::uint64_t size) {
     if (pageNumbers.size() != m_pages.size()) {
         unexpected(std::to_string(pageNumbers.size()) + " pages where " +
                    std::to_string(m_pages.size()) + " were drawn");
-    }
-
-    // Everything is read before anything is written, since both share the file's position.
-    std::vector<std::string> pageDicts;
-    std::map<std::uint64_t, std::string> resourceDicts;
-    for (std::uint64_t number : pageNumbers) {
-        pageDicts.push_back(pdf.object(number));
-        if (pageDicts.back().find("/Contents") == std::string::npos) {
-            unexpected("a page without contents");
-        }
-        std::uint64_t resources = reference(pageDicts.back(), "/Resources");
-        if (resourceDicts.count(resources) == 0) {
-            resourceDicts.emplace(resources, pdf.object(resources));
-        }
     }
 
     UpdateWriter out(file, size);
@@ -808,6 +809,7 @@ void PdfOverlay::appendTo(std::FILE* file, std::uint64_t size) {
     }
 
     m_spill.rewind();
+    std::unordered_set<std::uint64_t> resourcesDone;
     std::string data;
     auto sink = [&data](const std::uint8_t* bytes, std::size_t length) {
         data.append(reinterpret_cast<const char*>(bytes), length);
@@ -822,8 +824,11 @@ void PdfOverlay::appendTo(std::FILE* file, std::uint64_t size) {
         m_spill.copyNext(m_pages[i].over, sink);
         out.stream(over, "", data);
 
-        std::string& page = pageDicts[i];
+        std::string page = pdf.object(pageNumbers[i]);
         std::size_t contents = page.find("/Contents");
+        if (contents == std::string::npos) {
+            unexpected("a page without contents");
+        }
         std::uint64_t cairoContents = reference(page, "/Contents");
         std::size_t contentsEnd = page.find('R', contents) + 1;
         page.replace(contents, contentsEnd - contents,
@@ -831,8 +836,12 @@ void PdfOverlay::appendTo(std::FILE* file, std::uint64_t size) {
                          " 0 R " + std::to_string(cairoContents) + " 0 R " +
                          std::to_string(restore) + " 0 R " + std::to_string(over) + " 0 R ]");
         out.object(pageNumbers[i], page);
-    }
-    for (auto& [number, dict] : resourceDicts) {
+
+        std::uint64_t resources = reference(page, "/Resources");
+        if (!resourcesDone.insert(resources).second) {
+            continue;
+        }
+        std::string dict = pdf.object(resources);
         std::size_t fonts = dict.find("/Font");
         std::size_t open = fonts == std::string::npos ? fonts : dict.find("<<", fonts);
         if (open != std::string::npos) {
@@ -844,12 +853,12 @@ void PdfOverlay::appendTo(std::FILE* file, std::uint64_t size) {
             }
             dict.insert(close, "/Font <<" + fontEntries + " >>\n");
         }
-        out.object(number, dict);
+        out.object(resources, dict);
     }
 
     std::uint64_t xref = out.at();
     std::string table = "xref\n";
-    const auto& offsets = out.offsets();
+    const auto offsets = out.offsets();
     for (auto it = offsets.begin(); it != offsets.end();) {
         auto run = it;
         std::uint64_t count = 0;
