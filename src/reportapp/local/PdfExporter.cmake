@@ -4,5 +4,6 @@ find_package(PkgConfig REQUIRED)
 pkg_check_modules(VANTREL_PANGOCAIRO REQUIRED IMPORTED_TARGET pangocairo cairo-pdf harfbuzz-subset
                   libdeflate)
 target_sources(vantrel_engine_local PRIVATE ${CMAKE_CURRENT_LIST_DIR}/PdfGlyphRun.cpp
-                                            ${CMAKE_CURRENT_LIST_DIR}/PdfOverlay.cpp)
+                                            ${CMAKE_CURRENT_LIST_DIR}/PdfOverlay.cpp
+                                            ${CMAKE_CURRENT_LIST_DIR}/PdfCairoFile.cpp)
 target_link_libraries(vantrel_engine_local PRIVATE PkgConfig::VANTREL_PANGOCAIRO)

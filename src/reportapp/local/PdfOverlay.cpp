@@ -1,5 +1,7 @@
 #include "reportapp/local/PdfOverlay.h"
 
+#include "reportapp/local/PdfCairoFile.h"
+
 #include <hb-ot.h>
 #include <hb-subset.h>
 
@@ -19,7 +21,6 @@ constexpr char kHex[] = "0123456789ABCDEF";
 // Positions to a thousandth of a point, widths and shifts to a hundredth of a font unit.
 constexpr double kPositionScale = 1000.0;
 constexpr double kWidthScale = 100.0;
-constexpr std::size_t kMaxObjectBytes = 1 << 24;
 
 // Rounds half away from zero without a call into the maths library, which is no small part
 // of the cost of a glyph; page positions are far from the limits of a long long.
@@ -210,116 +211,6 @@ struct InputDeleter {
 using BlobPtr = std::unique_ptr<hb_blob_t, BlobDeleter>;
 struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
-[[noreturn]] void unexpected(const std::string& what) {
-    throw std::runtime_error("unexpected PDF from cairo: " + what);
-}
-
-// The number before " 0 R" after key in dict, as cairo writes references.
-std::uint64_t reference(const std::string& dict, const char* key) {
-    std::size_t at = dict.find(key);
-    if (at == std::string::npos) {
-        unexpected(std::string("no ") + key);
-    }
-    return std::strtoull(dict.c_str() + at + std::strlen(key), nullptr, 10);
-}
-
-// Reads a finished cairo PDF back: its cross-reference table, trailer and plain objects.
-class CairoPdf {
-public:
-    CairoPdf(std::FILE* file, std::uint64_t size) : m_file(file) {
-        std::string tail = read(size - std::min<std::uint64_t>(size, 64), 64);
-        std::size_t at = tail.rfind("startxref");
-        if (at == std::string::npos) {
-            unexpected("no startxref");
-        }
-        m_xref = std::strtoull(tail.c_str() + at + 9, nullptr, 10);
-        if (m_xref >= size) {
-            unexpected("cross-reference table past the end");
-        }
-        std::string table = read(m_xref, static_cast<std::size_t>(size - m_xref));
-        std::size_t trailer = table.find("trailer");
-        if (table.compare(0, 4, "xref") != 0 || trailer == std::string::npos) {
-            unexpected("no cross-reference table");
-        }
-        const char* p = table.c_str() + 4;
-        const char* end = table.c_str() + trailer;
-        while (p < end) {
-            char* next = nullptr;
-            std::uint64_t first = std::strtoull(p, &next, 10);
-            if (next == p) {
-                break;
-            }
-            std::uint64_t count = std::strtoull(next, &next, 10);
-            while (*next == ' ' || *next == '\r' || *next == '\n') {
-                ++next;
-            }
-            if (static_cast<std::uint64_t>(end - next) < count * 20) {
-                unexpected("short cross-reference table");
-            }
-            if (m_offsets.size() < first + count) {
-                m_offsets.resize(first + count, 0);
-            }
-            for (std::uint64_t i = 0; i < count; ++i, next += 20) {
-                m_offsets[first + i] = next[17] == 'n' ? std::strtoull(next, nullptr, 10) : 0;
-            }
-            p = next;
-        }
-        m_trailer = table.substr(trailer + 7);
-        m_size = reference(m_trailer, "/Size");
-    }
-
-    std::uint64_t xref() const { return m_xref; }
-    std::uint64_t size() const { return m_size; }
-    const std::string& trailer() const { return m_trailer; }
-
-    // The text of a plain object between "obj" and "endobj".
-    std::string object(std::uint64_t number) {
-        if (number >= m_offsets.size() || m_offsets[number] == 0) {
-            unexpected("no object " + std::to_string(number));
-        }
-        std::string text;
-        std::size_t chunk = 4096;
-        std::size_t end = std::string::npos;
-        while ((end = text.find("endobj")) == std::string::npos) {
-            if (text.size() > kMaxObjectBytes) {
-                unexpected("object " + std::to_string(number) + " too long");
-            }
-            std::string more = read(m_offsets[number] + text.size(), chunk, true);
-            if (more.empty()) {
-                unexpected("object " + std::to_string(number) + " not ended");
-            }
-            text += more;
-            chunk *= 2;
-        }
-        std::size_t start = text.find("obj");
-        return text.substr(start + 3, end - start - 3);
-    }
-
-private:
-    std::string read(std::uint64_t at, std::size_t length, bool partial = false) {
-        std::string out(length, '\0');
-        errno = 0;
-        if (std::fseek(m_file, static_cast<long>(at), SEEK_SET) != 0) {
-            throw std::runtime_error(std::generic_category().message(errno != 0 ? errno : EIO));
-        }
-        std::size_t got = std::fread(out.data(), 1, length, m_file);
-        if (got != length && (!partial || std::ferror(m_file))) {
-            if (std::ferror(m_file)) {
-                throw std::runtime_error(std::generic_category().message(errno != 0 ? errno : EIO));
-            }
-            unexpected("file ends early");
-        }
-        out.resize(got);
-        return out;
-    }
-
-    std::FILE* m_file;
-    std::uint64_t m_xref = 0;
-    std::uint64_t m_size = 0;
-    std::vector<std::uint64_t> m_offsets;
-    std::string m_trailer;
 };
 
 // Writes the update's objects after the end of the file, keeping their offsets.
@@ -621,30 +512,11 @@ void PdfOverlay::appendTo(std::FILE* file, const std::string& path, std::uint64_
     if (!reader) {
         throw std::runtime_error(std::generic_category().message(errno != 0 ? errno : EIO));
     }
-    CairoPdf pdf(reader.get(), size);
-    std::string catalog = pdf.object(reference(pdf.trailer(), "/Root"));
-    std::string pages = pdf.object(reference(catalog, "/Pages"));
-    std::size_t kids = pages.find("/Kids");
-    std::size_t kidsEnd = pages.find(']', kids);
-    if (kids == std::string::npos || kidsEnd == std::string::npos) {
-        unexpected("no page list");
-    }
-    std::vector<std::uint64_t> pageNumbers;
-    const char* p = pages.c_str() + pages.find('[', kids) + 1;
-    const char* end = pages.c_str() + kidsEnd;
-    while (p < end) {
-        char* next = nullptr;
-        std::uint64_t number = std::strtoull(p, &next, 10);
-        if (next == p) {
-            break;
-        }
-        pageNumbers.push_back(number);
-        std::strtoull(next, &next, 10);
-        p = std::strchr(next, 'R') + 1;
-    }
+    PdfCairoFile pdf(reader.get(), size);
+    std::vector<std::uint64_t> pageNumbers = pdf.pages();
     if (pageNumbers.size() != m_pages.size()) {
-        unexpected(std::to_string(pageNumbers.size()) + " pages where " +
-                   std::to_string(m_pages.size()) + " were drawn");
+        PdfCairoFile::unexpected(std::to_string(pageNumbers.size()) + " pages where " +
+                                 std::to_string(m_pages.size()) + " were drawn");
     }
 
     UpdateWriter out(file, size);
@@ -827,9 +699,9 @@ void PdfOverlay::appendTo(std::FILE* file, const std::string& path, std::uint64_
         std::string page = pdf.object(pageNumbers[i]);
         std::size_t contents = page.find("/Contents");
         if (contents == std::string::npos) {
-            unexpected("a page without contents");
+            PdfCairoFile::unexpected("a page without contents");
         }
-        std::uint64_t cairoContents = reference(page, "/Contents");
+        std::uint64_t cairoContents = PdfCairoFile::reference(page, "/Contents");
         std::size_t contentsEnd = page.find('R', contents) + 1;
         page.replace(contents, contentsEnd - contents,
                      "/Contents [ " + std::to_string(under) + " 0 R " + std::to_string(save) +
@@ -837,7 +709,7 @@ void PdfOverlay::appendTo(std::FILE* file, const std::string& path, std::uint64_
                          std::to_string(restore) + " 0 R " + std::to_string(over) + " 0 R ]");
         out.object(pageNumbers[i], page);
 
-        std::uint64_t resources = reference(page, "/Resources");
+        std::uint64_t resources = PdfCairoFile::reference(page, "/Resources");
         if (!resourcesDone.insert(resources).second) {
             continue;
         }
@@ -849,7 +721,7 @@ void PdfOverlay::appendTo(std::FILE* file, const std::string& path, std::uint64_
         } else {
             std::size_t close = dict.rfind(">>");
             if (close == std::string::npos) {
-                unexpected("page resources that are no dictionary");
+                PdfCairoFile::unexpected("page resources that are no dictionary");
             }
             dict.insert(close, "/Font <<" + fontEntries + " >>\n");
         }
@@ -875,9 +747,10 @@ void PdfOverlay::appendTo(std::FILE* file, const std::string& path, std::uint64_
         }
     }
     std::string trailer = "trailer\n<< /Size " + std::to_string(next) + " /Root " +
-                          std::to_string(reference(pdf.trailer(), "/Root")) + " 0 R";
+                          std::to_string(PdfCairoFile::reference(pdf.trailer(), "/Root")) + " 0 R";
     if (pdf.trailer().find("/Info") != std::string::npos) {
-        trailer += " /Info " + std::to_string(reference(pdf.trailer(), "/Info")) + " 0 R";
+        trailer +=
+            " /Info " + std::to_string(PdfCairoFile::reference(pdf.trailer(), "/Info")) + " 0 R";
     }
     trailer += " /Prev " + std::to_string(pdf.xref()) + " >>\nstartxref\n" + std::to_string(xref) +
                "\n%%EOF\n";
