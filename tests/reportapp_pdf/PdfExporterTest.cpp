@@ -298,6 +298,8 @@ TEST_F(PdfExporterTest, PlainTextOfEveryAlphabetReadsBackFromEmbeddedSubsets) {
     }
     std::string path = exportPdf("Alphabets", {}, TableRows({"Text"}, std::move(table)));
 
+    // A reader that had to repair the file would say so.
+    EXPECT_EQ(run("pdftotext '" + path + "' /dev/null 2>&1"), "");
     std::string page = pdfPages(path).at(0);
     for (const std::string& cell : cells) {
         EXPECT_THAT(page, HasSubstr(cell));

@@ -555,8 +555,10 @@ void PdfOverlay::appendTo(std::FILE* file, const std::string& path, std::uint64_
         hb_subset_input_set_flags(input.get(),
                                   HB_SUBSET_FLAGS_RETAIN_GIDS | HB_SUBSET_FLAGS_NO_HINTING);
         hb_set_t* drop = hb_subset_input_set(input.get(), HB_SUBSET_SETS_DROP_TABLE_TAG);
-        for (hb_tag_t tag : {HB_TAG('G', 'S', 'U', 'B'), HB_TAG('G', 'P', 'O', 'S'),
-                             HB_TAG('G', 'D', 'E', 'F'), HB_TAG('k', 'e', 'r', 'n')}) {
+        // A PDF reader takes glyphs, positions and names from the document, not the font.
+        for (hb_tag_t tag :
+             {HB_TAG('G', 'S', 'U', 'B'), HB_TAG('G', 'P', 'O', 'S'), HB_TAG('G', 'D', 'E', 'F'),
+              HB_TAG('k', 'e', 'r', 'n'), HB_TAG('p', 'o', 's', 't'), HB_TAG('n', 'a', 'm', 'e')}) {
             hb_set_add(drop, tag);
         }
         std::unique_ptr<hb_face_t, FaceDeleter> subset(
@@ -596,14 +598,13 @@ void PdfOverlay::appendTo(std::FILE* file, const std::string& path, std::uint64_
                     packed);
         out.stream(toUnicode, "", packed);
 
+        // A range for each block of 256 glyphs that the longer codes reach into.
         std::vector<std::pair<std::string, std::string>> ranges;
-        for (unsigned int high = 0x80; high < 0xC0; ++high) {
-            ranges.emplace_back(longCode((high - 0x80) << 8), std::to_string((high - 0x80) << 8));
-        }
-        for (unsigned int high = 0; high < 0x100; ++high) {
-            std::string code;
-            appendHex4(code, high << 8);
-            ranges.emplace_back("C0" + code, std::to_string(high << 8));
+        for (std::size_t k = 0; k < coded.size(); ++k) {
+            unsigned int block = coded[k] & ~0xFFu;
+            if (k == 0 || (coded[k - 1] & ~0xFFu) != block) {
+                ranges.emplace_back(longCode(block), std::to_string(block));
+            }
         }
         std::vector<std::pair<std::string, std::string>> asciiCids;
         for (std::uint32_t c = 0; c < font.ascii.size(); ++c) {
