@@ -244,8 +244,11 @@ PdfWriter::PdfWriter(const ExportContent& content, const std::string& path,
     m_headerHeight = m_rowHeight + 2 * kRowPadding;
     m_bodyRun.emplace(m_pango.get(), kBodyFont);
     m_headerRun.emplace(m_pango.get(), kHeaderFont);
-    m_bodyRun->setOverlay(m_overlay, m_overlay.addFont(m_bodyRun->face(), m_bodyRun->size()));
-    m_headerRun->setOverlay(m_overlay, m_overlay.addFont(m_headerRun->face(), m_headerRun->size()));
+    for (PdfGlyphRun* run : {&*m_bodyRun, &*m_headerRun}) {
+        if (std::optional<int> font = m_overlay.addFont(run->face(), run->size())) {
+            run->setOverlay(m_overlay, *font);
+        }
+    }
 
     for (const std::string& name : content.rows.columns()) {
         Column column;

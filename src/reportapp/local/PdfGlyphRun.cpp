@@ -243,7 +243,7 @@ std::optional<double> PdfGlyphRun::measure(std::string_view text, std::size_t ma
 
 bool PdfGlyphRun::add(std::string_view text, std::size_t maxChars, double x, double width,
                       Align align, double baseline) {
-    if (!decode(text, maxChars)) {
+    if (m_overlay == nullptr || !decode(text, maxChars)) {
         return false;
     }
     std::size_t kept = m_chars.size();

@@ -18,8 +18,8 @@
 namespace vantrel::reportapp::local {
 
 // Lays out text that comes out as one glyph a character in the font's first face from cached
-// glyphs and kerning, and draws a page's worth as one run, since a pango layout and a run of
-// its own for every table cell is what makes a long export slow; other text is left to pango.
+// glyphs and kerning, and shows it through the PDF overlay, since a pango layout and cairo's
+// emission for every table cell is what makes a long export slow; other text is left to pango.
 class PdfGlyphRun {
 public:
     enum class Align { Left, Right, Center };
@@ -30,7 +30,7 @@ public:
     std::optional<double> measure(std::string_view text, std::size_t maxChars);
     // Shows the text, cut after maxChars characters, on the baseline within [x, x + width],
     // ending it in an ellipsis where it does not fit; false, with nothing shown, if pango must
-    // lay it out.
+    // lay it out or no overlay is set.
     bool add(std::string_view text, std::size_t maxChars, double x, double width, Align align,
              double baseline);
     // Where add shows the glyphs, in the overlay's font number font.

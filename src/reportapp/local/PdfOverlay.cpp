@@ -291,7 +291,15 @@ PdfOverlay::PdfOverlay() : m_compressor(libdeflate_alloc_compressor(1)) {
 
 PdfOverlay::~PdfOverlay() = default;
 
-int PdfOverlay::addFont(hb_face_t* face, double size) {
+std::optional<int> PdfOverlay::addFont(hb_face_t* face, double size) {
+    bool outlines = false;
+    for (hb_tag_t tag : {HB_TAG('g', 'l', 'y', 'f'), HB_TAG('C', 'F', 'F', ' ')}) {
+        BlobPtr table(hb_face_reference_table(face, tag));
+        outlines = outlines || hb_blob_get_length(table.get()) > 0;
+    }
+    if (!outlines) {
+        return std::nullopt;
+    }
     auto font = std::make_unique<Font>();
     font->face.reset(hb_face_reference(face));
     font->size = size;

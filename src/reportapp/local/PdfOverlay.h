@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -27,8 +28,9 @@ public:
     PdfOverlay(const PdfOverlay&) = delete;
     PdfOverlay& operator=(const PdfOverlay&) = delete;
 
-    // A font by its face and size in points; returns its number for showGlyphs.
-    int addFont(hb_face_t* face, double size);
+    // A font by its face and size in points; returns its number for showGlyph, or nothing
+    // for a face without outlines to embed (a bitmap font), whose text stays with cairo.
+    std::optional<int> addFont(hb_face_t* face, double size);
     void setPageHeight(double height) { m_pageHeight = height; }
 
     // Shapes go under cairo's content of the page and glyphs over it.
