@@ -6,4 +6,5 @@ pkg_check_modules(VANTREL_PANGOCAIRO REQUIRED IMPORTED_TARGET pangocairo cairo-p
 target_sources(vantrel_engine_local PRIVATE ${CMAKE_CURRENT_LIST_DIR}/PdfGlyphRun.cpp
                                             ${CMAKE_CURRENT_LIST_DIR}/PdfOverlay.cpp
                                             ${CMAKE_CURRENT_LIST_DIR}/PdfCairoFile.cpp)
-target_link_libraries(vantrel_engine_local PRIVATE PkgConfig::VANTREL_PANGOCAIRO)
+find_package(Threads REQUIRED)
+target_link_libraries(vantrel_engine_local PRIVATE PkgConfig::VANTREL_PANGOCAIRO Threads::Threads)

@@ -21,6 +21,8 @@ constexpr char kHex[] = "0123456789ABCDEF";
 // Positions to a thousandth of a point, widths and shifts to a hundredth of a font unit.
 constexpr double kPositionScale = 1000.0;
 constexpr double kWidthScale = 100.0;
+// Pages waiting to be compressed; a few keep both threads busy without holding many.
+constexpr std::size_t kQueuedPages = 8;
 
 // Rounds half away from zero without a call into the maths library, which is no small part
 // of the cost of a glyph; page positions are far from the limits of a long long.
@@ -287,9 +289,49 @@ PdfOverlay::PdfOverlay() : m_compressor(libdeflate_alloc_compressor(1)) {
     if (!m_compressor) {
         throw std::runtime_error("cannot start compression");
     }
+    m_worker = std::thread([this] { compressPages(); });
 }
 
-PdfOverlay::~PdfOverlay() = default;
+PdfOverlay::~PdfOverlay() {
+    stopCompressing();
+}
+
+void PdfOverlay::compressPages() {
+    for (;;) {
+        std::pair<std::string, std::string> page;
+        {
+            std::unique_lock lock(m_mutex);
+            m_changed.wait(lock, [this] { return !m_queue.empty() || m_closing; });
+            if (m_queue.empty()) {
+                return;
+            }
+            page = std::move(m_queue.front());
+            m_queue.pop_front();
+        }
+        m_changed.notify_all();
+        try {
+            PageStreams streams{spill(page.first), spill(page.second)};
+            m_pages.push_back(streams);
+        } catch (...) {
+            std::lock_guard lock(m_mutex);
+            m_failure = std::current_exception();
+            m_queue.clear();
+            m_changed.notify_all();
+            return;
+        }
+    }
+}
+
+void PdfOverlay::stopCompressing() {
+    {
+        std::lock_guard lock(m_mutex);
+        m_closing = true;
+    }
+    m_changed.notify_all();
+    if (m_worker.joinable()) {
+        m_worker.join();
+    }
+}
 
 std::optional<int> PdfOverlay::addFont(hb_face_t* face, double size) {
     bool outlines = false;
@@ -504,8 +546,15 @@ void PdfOverlay::endPage() {
     if (!m_under.empty()) {
         m_under += "Q\n";
     }
-    PageStreams page{spill(m_under), spill(m_over)};
-    m_pages.push_back(page);
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_queue.size() < kQueuedPages || m_failure; });
+        if (m_failure) {
+            std::rethrow_exception(m_failure);
+        }
+        m_queue.emplace_back(std::move(m_under), std::move(m_over));
+    }
+    m_changed.notify_all();
     m_under.clear();
     m_over.clear();
     m_font = -1;
@@ -513,6 +562,10 @@ void PdfOverlay::endPage() {
 }
 
 void PdfOverlay::appendTo(std::FILE* file, const std::string& path, std::uint64_t size) {
+    stopCompressing();
+    if (m_failure) {
+        std::rethrow_exception(m_failure);
+    }
     // Read through a file of its own, so that reading does not move where the update is
     // written.
     errno = 0;

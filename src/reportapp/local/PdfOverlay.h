@@ -5,14 +5,20 @@
 #include <hb.h>
 #include <libdeflate.h>
 
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <deque>
+#include <exception>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace vantrel::reportapp::local {
@@ -40,7 +46,8 @@ public:
     // down); text, where given, is what copying it gives instead of its own character.
     void showGlyph(int font, unsigned int index, double x, double y, double advance,
                    std::uint32_t code, std::string_view text = {});
-    // Ends the page's content; pages are numbered in the order they end.
+    // Ends the page's content, which is compressed and set aside while the next page is laid
+    // out; pages are numbered in the order they end.
     void endPage();
 
     // Appends the update to the finished PDF in file, at path, of which size bytes are
@@ -59,6 +66,8 @@ private:
     void closeArray();
     std::uint64_t spill(const std::string& content);
     void deflateInto(const std::string& content, std::string& out);
+    void compressPages();
+    void stopCompressing();
 
     double m_pageHeight = 0.0;
     std::vector<std::unique_ptr<Font>> m_fonts;
@@ -74,7 +83,6 @@ private:
     double m_penX = 0.0;
     double m_penY = 0.0;
     double m_color[3] = {-1.0, -1.0, -1.0};
-    std::string m_actual;
     struct CompressorDeleter {
         void operator()(libdeflate_compressor* compressor) const {
             libdeflate_free_compressor(compressor);
@@ -82,7 +90,15 @@ private:
     };
     std::unique_ptr<libdeflate_compressor, CompressorDeleter> m_compressor;
     SpillFile m_spill;
+    // The compressing thread's: the pages it has set aside.
     std::vector<PageStreams> m_pages;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<std::pair<std::string, std::string>> m_queue;
+    bool m_closing = false;
+    std::exception_ptr m_failure;
+    // Started last, once everything it uses exists.
+    std::thread m_worker;
 };
 
 } // namespace vantrel::reportapp::local
