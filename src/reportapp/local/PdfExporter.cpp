@@ -557,7 +557,11 @@ void PdfWriter::endPage() {
                       m_footerBaseline - toPoints(pango_layout_get_baseline(m_footer.get())));
         pango_cairo_show_layout(cr, m_footer.get());
     }
-    m_overlay.endPage();
+    try {
+        m_overlay.endPage();
+    } catch (const std::runtime_error& error) {
+        fail(error.what());
+    }
     cairo_show_page(cr);
     check();
 }
