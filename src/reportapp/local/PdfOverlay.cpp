@@ -433,6 +433,9 @@ void PdfOverlay::showGlyph(int fontNumber, unsigned int index, double x, double 
         m_over += " Tf\n";
         m_font = fontNumber;
     }
+    if (index >= font.widths.size()) {
+        throw std::runtime_error("glyph " + std::to_string(index) + " is not in its font");
+    }
     const double toUnits = 1000.0 / font.size;
     const double toPoints = font.size / 1000.0;
     if (font.widths[index] < 0.0) {
