@@ -7,7 +7,8 @@ packages=(
   build-essential cmake ninja-build pkg-config git
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libsqlite3-dev sqlite3 libtomlplusplus-dev libcli11-dev libfmt-dev
-  libcairo2-dev libpango1.0-dev libgsf-1-dev libcurl4-openssl-dev
+  libcairo2-dev libpango1.0-dev libgsf-1-dev libharfbuzz-dev libdeflate-dev
+  libcurl4-openssl-dev
   qt6-base-dev qtkeychain-qt6-dev libsecret-1-dev
   poppler-utils catdoc unrtf fonts-dejavu-core fonts-wqy-microhei python3-xlrd
   python3-aiosmtpd openssl
