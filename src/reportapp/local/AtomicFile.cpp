@@ -37,8 +37,6 @@ AtomicFile::AtomicFile(std::string target) : m_target(std::move(target)) {
     const std::filesystem::path path(m_target);
     if (!path.is_absolute())
         throw failure(m_target, "the path is relative, and an output needs a full path");
-    if (std::filesystem::is_directory(path))
-        throw failure(m_target, "it is a folder");
     const auto process = static_cast<std::uint64_t>(getpid());
     for (int attempt = 0;; ++attempt) {
         const std::filesystem::path temporary =
@@ -64,7 +62,13 @@ AtomicFile::~AtomicFile() {
 void AtomicFile::commit() {
     m_file.reset();
     std::error_code error;
+    // A folder in the way is found here rather than by a look before the export: a look up
+    // front takes the folder's lock once more for every output, which workers saving into
+    // one folder at once wait on.
     std::filesystem::rename(m_temporary, m_target, error);
+    std::error_code ignored;
+    if (error && std::filesystem::is_directory(m_target, ignored))
+        throw failure(m_target, "it is a folder");
     if (error)
         throw failure(m_target, error.message());
     m_committed = true;
