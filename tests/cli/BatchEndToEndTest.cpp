@@ -472,8 +472,8 @@ RunRecord recordOf(const ChildResult& result, const std::string& json) {
 }
 
 // Several workers on one folder: broken reports, two pairs of one document name (the
-// second pair's first report slow, so its namesake is ready first) and good reports; the
-// log, the summary and the JSON are the serial run's.
+// second pair's first report slow, so its namesake is ready first) and good reports, with a
+// retry of each failure; the log, the summary and the JSON are the serial run's.
 TEST_F(BrokenFixtures, FourWorkersLogAndSummariseAsOneDoes) {
     temp.write("broken/x first.rep", "name = \"Same\"\ndatabase = \"shop.sqlite\"\n"
                                      "query = \"SELECT name FROM items\"\n");
@@ -490,14 +490,17 @@ TEST_F(BrokenFixtures, FourWorkersLogAndSummariseAsOneDoes) {
                    "database = \"shop.sqlite\"\nquery = \"SELECT name, price FROM items\"\n");
     const std::string json = temp.str() + "/summary.json";
 
-    const RunRecord serial = recordOf(standalone({"--summary-json", json}), json);
+    // Each failed report is retried on a restarted application of its worker.
+    const RunRecord serial = recordOf(standalone({"--summary-json", json, "--retries", "1"}), json);
     fs::remove_all(target);
     fs::create_directory(target);
-    const RunRecord parallel = recordOf(standalone({"--summary-json", json, "--jobs", "4"}), json);
+    const RunRecord parallel =
+        recordOf(standalone({"--summary-json", json, "--retries", "1", "--jobs", "4"}), json);
 
     EXPECT_EQ(serial.status, 1);
     EXPECT_EQ(parallel.status, serial.status);
     EXPECT_EQ(parallel.lines, serial.lines);
+    EXPECT_THAT(parallel.lines, ::testing::Contains("Restarting the report application"));
     EXPECT_EQ(parallel.summary, "Exported 11 of 16 reports, 5 failed, in T\n");
     EXPECT_EQ(parallel.summary, serial.summary);
     EXPECT_EQ(parallel.json, serial.json);

@@ -2,6 +2,7 @@
 
 #include "batch/GeneralDateText.h"
 #include "ui/FileList.h"
+#include "ui/RunOptionsDialog.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -15,6 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QtTest>
 
 #include <chrono>
@@ -78,6 +80,18 @@ private slots:
         QVERIFY(menu->isVisible());
         QVERIFY(window->centralWidget()->geometry().top() > menu->geometry().bottom());
         QCOMPARE(control<QWidget>(*window, "client")->parentWidget(), window->centralWidget());
+    }
+
+    // The run options' fields carry their control names and bounds; the worker count is one.
+    void theRunOptionsOfferTheWorkerCount() {
+        ui::RunOptionsDialog dialog({std::chrono::milliseconds(1500), 2, 3});
+        auto* workers = dialog.findChild<QSpinBox*>("Workers");
+        QVERIFY(workers);
+        QCOMPARE(workers->value(), 3);
+        QCOMPARE(workers->minimum(), 1);
+        QCOMPARE(workers->maximum(), 64);
+        workers->setValue(8);
+        QCOMPARE(dialog.options(), (desk::RunOptions{std::chrono::milliseconds(1500), 2, 8}));
     }
 
     // The one run through the window's own widgets; the logic's cases are its own tests'.
