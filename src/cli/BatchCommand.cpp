@@ -29,7 +29,8 @@ int BatchCommand::run(const std::vector<std::string>& args) {
     CommandLine commandLine;
     const ParseOutcome parsed = commandLine.parse(args);
     auto badUsage = [&](const std::string& message) {
-        m_env.err << "vantrel-batch: " << message << "\n\n" << commandLine.usage() << std::flush;
+        m_env.err << "vantrel-batch: " << message << "\nRun with --help for more information."
+                  << std::endl;
         return kExitUsage;
     };
     switch (parsed.kind) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <stdexcept>
 #include <system_error>
 
@@ -66,6 +67,17 @@ void sortReportNames(std::vector<std::string>& names) {
         return la != lb ? la < lb : a < b;
     });
     names.erase(std::unique(names.begin(), names.end()), names.end());
+}
+
+std::vector<std::string> entriesNamed(const std::vector<std::string>& entries,
+                                      const std::string& name) {
+    if (std::find(entries.begin(), entries.end(), name) != entries.end())
+        return {name};
+    const std::string wanted = lowerCase(name);
+    std::vector<std::string> matches;
+    std::copy_if(entries.begin(), entries.end(), std::back_inserter(matches),
+                 [&wanted](const std::string& entry) { return lowerCase(entry) == wanted; });
+    return matches;
 }
 
 } // namespace vantrel::env

@@ -250,12 +250,12 @@ TEST_F(BatchCommandTest, PasswordComesFromTheFirstLineOfItsFile) {
     EXPECT_EQ(out.str().find("from file"), std::string::npos);
 }
 
-TEST_F(BatchCommandTest, BadUsageNamesTheCauseAndShowsTheUsage) {
+TEST_F(BatchCommandTest, BadUsageNamesTheCauseInOneLine) {
     const std::string folder = inSource("d.rep");
     const std::string passwordInFolder =
         temp.write("folder-password.toml", "password-file = '" + folder + "'\n");
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases{
-        {jobArgs({"--report", "B.rep"}), "\"B.rep\""},
+        {jobArgs({"--report", "e.rep"}), "\"e.rep\""},
         {jobArgs({"--report", "d.rep"}), "\"d.rep\""},
         {{"--source", inSource("missing")}, inSource("missing")},
         {jobArgs({"--password-file", inSource("none.txt")}), inSource("none.txt")},
@@ -272,7 +272,7 @@ TEST_F(BatchCommandTest, BadUsageNamesTheCauseAndShowsTheUsage) {
         EXPECT_EQ(run(args), kExitUsage) << mentions;
         EXPECT_EQ(out.str(), "");
         EXPECT_THAT(err.str(), HasSubstr(mentions));
-        EXPECT_THAT(err.str(), HasSubstr("--source DIR"));
+        EXPECT_THAT(err.str(), ::testing::EndsWith("\nRun with --help for more information.\n"));
     }
     EXPECT_TRUE(world.calls().empty());
 }

@@ -579,7 +579,8 @@ TEST_F(BrokenFixtures, ARefusedLogonEndsTheJob) {
     EXPECT_THAT(result.out + result.err, Not(HasSubstr(kPassword)));
 }
 
-TEST_F(BrokenFixtures, BadUsageExitsWith64AndShowsTheUsage) {
+// Bad usage is one line naming the cause, then where the help is.
+TEST_F(BrokenFixtures, BadUsageExitsWith64InOneLine) {
     struct UsageCase {
         std::vector<std::string> args;
         std::string mentions;
@@ -606,13 +607,22 @@ TEST_F(BrokenFixtures, BadUsageExitsWith64AndShowsTheUsage) {
         {{"--source", source, "--report-timeout", "nan"},
          "--report-timeout: must be a number of seconds from 0.001 to 604800"},
         {{"--source", source, "--report-timeout", "1e300"}, "from 0.001 to 604800"},
+        {{"--source", source, "--report-timeout", "0"}, "from 0.001 to 604800"},
+        {{"--retries", "500"}, "--retries: must be a whole number from 0 to 100, not \"500\""},
+        {{"--retries", "x"}, "--retries: must be a whole number from 0 to 100, not \"x\""},
+        {{"--source", source, "--report", "d good.rep", "a malformed.rep"},
+         "not expected: a malformed.rep (--report and --prompt take one value each; repeat the "
+         "option for more)"},
     };
     for (const UsageCase& c : cases) {
         const ChildResult result = batch(c.args);
         EXPECT_EQ(result.status, 64) << c.mentions << ": " << result.err;
         EXPECT_EQ(result.out, "") << c.mentions;
-        EXPECT_THAT(result.err, HasSubstr(c.mentions));
-        EXPECT_THAT(result.err, HasSubstr("Usage: vantrel-batch [OPTIONS]"));
+        const std::vector<std::string> lines = linesOf(result.err);
+        ASSERT_EQ(lines.size(), 2u) << result.err;
+        EXPECT_THAT(lines[0], ::testing::StartsWith("vantrel-batch: "));
+        EXPECT_THAT(lines[0], HasSubstr(c.mentions));
+        EXPECT_EQ(lines[1], "Run with --help for more information.");
     }
 }
 
@@ -768,6 +778,9 @@ TEST_F(BrokenFixtures, HelpAndVersion) {
     const ChildResult help = batch({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_THAT(help.out, HasSubstr("--password-file FILE"));
+    // One name per --report, as the README shows it.
+    EXPECT_THAT(help.out, HasSubstr("--report NAME   "));
+    EXPECT_THAT(help.out, HasSubstr("repeat --report for more"));
     const ChildResult version = batch({"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_THAT(version.out, MatchesRegex("vantrel-batch [0-9]+\\.[0-9]+\\.[0-9]+\n"));
