@@ -83,10 +83,16 @@ void checkOutput(const std::string& path) {
                               "\"");
 }
 
-ReportDocument& held(const std::shared_ptr<ReportDocument>& document) {
+// The document a step works on; without one the step fails, giving the opening's reason
+// when it failed.
+ReportDocument& heldDocument(const std::shared_ptr<ReportDocument>& document,
+                             const std::string& openFailure) {
     if (!document)
         throw ReportError(reportapp::kErrorNoDocument,
-                          "No report document is open, so this step cannot run");
+                          openFailure.empty()
+                              ? "No report document is open, so this step cannot run"
+                              : "No report document is open (" + openFailure +
+                                    "), so this step cannot run");
     return *document;
 }
 
@@ -137,6 +143,10 @@ bool ExportReport(JobContext& context, const std::string& strDoc, ExportDetails*
     log::ActivityLog& log = context.log;
     FailureRecord failures(context.cancelled, context.stopping.get());
     std::shared_ptr<ReportDocument> document;
+    std::string openFailure;
+    const auto held = [&document, &openFailure]() -> ReportDocument& {
+        return heldDocument(document, openFailure);
+    };
     std::string outputPath;
     std::optional<ReportError> refusedName;
 
@@ -144,16 +154,24 @@ bool ExportReport(JobContext& context, const std::string& strDoc, ExportDetails*
     failures.step([&] {
         if (!context.BOApp)
             throw ReportError(reportapp::kErrorGeneral, "No report application is running");
-        document = context.BOApp->applicationDocuments()->openDocument(strDoc);
+        try {
+            document = context.BOApp->applicationDocuments()->openDocument(strDoc);
+        } catch (const ReportError& error) {
+            openFailure = error.description();
+            throw;
+        } catch (const std::exception& error) {
+            openFailure = error.what();
+            throw;
+        }
     });
 
     if (context.spec.applyPrompts) {
         failures.step([&] { log.AddToLog("Setting prompts"); });
-        failures.step([&] { prompts::SetPrompts(held(document), context.prompts, log); });
+        failures.step([&] { prompts::SetPrompts(held(), context.prompts, log); });
     }
 
     failures.step([&] { log.AddToLog("Refreshing report"); });
-    failures.step([&] { held(document).refreshDocument(); });
+    failures.step([&] { held().refreshDocument(); });
     failures.step([&] { log.AddToLog("Calling export routine"); });
 
     std::optional<FormatExport> format;
@@ -163,7 +181,7 @@ bool ExportReport(JobContext& context, const std::string& strDoc, ExportDetails*
             std::string path = context.spec.target;
             path.push_back(env::pathSeparator());
             const std::string base = FinalName(context.spec.affix, context.spec.affixPlace,
-                                               context.clock, held(document).documentName());
+                                               context.clock, held().documentName());
             try {
                 requirePlainName(base);
             } catch (const ReportError& error) {
@@ -177,7 +195,7 @@ bool ExportReport(JobContext& context, const std::string& strDoc, ExportDetails*
             if (refusedName) {
                 // The export still gets its (empty) path; its refusal would hide the reason.
                 try {
-                    format->exportTo(held(document), outputPath);
+                    format->exportTo(held(), outputPath);
                 } catch (const ReportError&) {
                     throw *refusedName;
                 }
@@ -185,7 +203,7 @@ bool ExportReport(JobContext& context, const std::string& strDoc, ExportDetails*
             }
             OutputClaim claim(outputPath.empty() ? nullptr : context.outputs.get(), outputPath,
                               strDoc);
-            format->exportTo(held(document), outputPath);
+            format->exportTo(held(), outputPath);
             if (context.spec.checkOutputs)
                 checkOutput(outputPath);
             claim.keep();

@@ -78,14 +78,17 @@ bool Job::startApplication() {
         setApplication(m_services.factory.create());
         m_BOApp->setAppProperty5(false);
     } catch (const std::exception& error) {
-        log.AddToLog(std::string("Could not start the report application: ") + error.what());
+        m_startError = std::string("Could not start the report application: ") + error.what();
+        log.AddToLog(m_startError);
         return false;
     }
 
     const std::string system = spec.logon == LogonType::Universe ? spec.cms : "";
+    std::string refusal;
     if (!logon::BO_Login(*m_BOApp, spec.user, m_services.passwords.logon, wordOf(spec.logon),
-                         system, logon::LoginTwin::MainWindow, log)) {
+                         system, logon::LoginTwin::MainWindow, log, &refusal)) {
         log.AddToLog("Login failed");
+        m_startError = "The logon was refused: " + refusal;
         return false;
     }
     log.AddToLog("Login ok");
@@ -104,8 +107,11 @@ JobOutcome Job::StartBO() {
     log::ActivityLog& log = m_context.log;
     m_failed = 0;
     m_applicationLost = false;
+    m_startError.clear();
 
-    log.AddToLog("Job started at" + GeneralDateText(m_context.clock.now()));
+    m_startedAt = m_context.clock.now();
+    m_finishedAt = m_startedAt;
+    log.AddToLog("Job started at" + GeneralDateText(m_startedAt));
     m_context.outputs = std::make_shared<WrittenOutputs>();
     if (!startApplication())
         return JobOutcome::CouldNotRun;
@@ -131,8 +137,10 @@ JobOutcome Job::StartBO() {
         ignoringFailure([&] { m_BOApp->interrupt(); });
     ignoringFailure([&] { endApplicationProcesses(); });
     m_watched.finish(kAbandonedGrace);
-    ignoringFailure(
-        [&] { log.AddToLog("Job finished at" + GeneralDateText(m_context.clock.now())); });
+    ignoringFailure([&] {
+        m_finishedAt = m_context.clock.now();
+        log.AddToLog("Job finished at" + GeneralDateText(m_finishedAt));
+    });
 
     if (stopped)
         return JobOutcome::Stopped;

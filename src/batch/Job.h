@@ -26,6 +26,11 @@ public:
 
     // The whole job, from "Job started at" to "Job finished at".
     JobOutcome StartBO();
+    // Why the last StartBO could not run: the application's or the logon's reason.
+    const std::string& startError() const { return m_startError; }
+    // The moments the last StartBO logged as its start and its end.
+    const LocalDateTime& startedAt() const { return m_startedAt; }
+    const LocalDateTime& finishedAt() const { return m_finishedAt; }
 
     // The loop over the selected reports.
     void RunAndCallExport();
@@ -60,6 +65,9 @@ private:
     WatchedExport m_watched;
     std::size_t m_failed = 0;
     bool m_applicationLost = false;
+    std::string m_startError;
+    LocalDateTime m_startedAt;
+    LocalDateTime m_finishedAt;
 
     // Guards the stop request, the current application while a stop may read it, and the
     // ending of the application's processes, which a stop and the job both do.

@@ -75,6 +75,17 @@ void checkJob(const JobSpec& spec) {
     fillPromptTable(table, spec.presets);
 }
 
+void checkTarget(const JobSpec& spec) {
+    const std::string target = env::absoluteFolder(spec.target);
+    const std::filesystem::path path(std::u8string(target.begin(), target.end()));
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error))
+        return;
+    if (std::filesystem::exists(path, error))
+        throw JobSpecError("The target \"" + target + "\" is not a folder");
+    throw JobSpecError("The target folder \"" + target + "\" does not exist");
+}
+
 void fillPromptTable(prompts::Prompts& table, const std::vector<PromptPreset>& presets) {
     for (const PromptPreset& preset : presets)
         if (!table.preset(preset.name, preset.value))

@@ -27,6 +27,10 @@ JobPlan planJob(const JobSpec& spec);
 // case match, or more prompt values than the table holds: JobSpecError.
 void checkJob(const JobSpec& spec);
 
+// Refuses a job whose target does not exist or is not a folder, before anything runs:
+// JobSpecError.
+void checkTarget(const JobSpec& spec);
+
 // Fills the prompt table from the presets, without log lines; throws JobSpecError when
 // they are more names than it holds.
 void fillPromptTable(prompts::Prompts& table, const std::vector<PromptPreset>& presets);

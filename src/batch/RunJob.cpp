@@ -58,7 +58,17 @@ JobResult runJob(const JobSpec& spec, JobServices& services, JobObserver& observ
         services.stopper->attach([&job](const std::string& reason) { job.requestStop(reason); });
     JobResult result;
     result.outcome = job.StartBO();
+    result.started = job.startedAt();
+    result.finished = job.finishedAt();
     result.reports = collector.take();
+    if (result.outcome == JobOutcome::CouldNotRun) {
+        result.error = job.startError();
+    } else if (result.outcome == JobOutcome::AllExported && plan.reports.empty()) {
+        result.outcome = JobOutcome::NothingToRun;
+        result.error = spec.reports ? "Nothing to run: no report is selected"
+                                    : "Nothing to run: the source folder \"" + plan.spec.source +
+                                          "\" holds no report";
+    }
     result.elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
         std::chrono::steady_clock::now() - started);
     return result;

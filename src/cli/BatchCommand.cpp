@@ -19,8 +19,9 @@ namespace vantrel::cli {
 namespace {
 
 // A signal received during the job decides, whenever it came.
-int exitStatus(const batch::JobResult& result, const std::optional<StopSignal>& signal) {
-    return signal ? kExitSignalBase + signal->number : result.exitStatus();
+int exitStatus(const batch::JobResult& result, bool summaryDelivered,
+               const std::optional<StopSignal>& signal) {
+    return signal ? kExitSignalBase + signal->number : result.exitStatus(summaryDelivered);
 }
 
 } // namespace
@@ -65,14 +66,17 @@ batch::Passwords BatchCommand::passwords(CliMode mode, const batch::JobSpec& job
     switch (job.passwordSource) {
     case batch::PasswordSource::None:
         break;
-    case batch::PasswordSource::Stdin:
-        if (m_env.hideTypedPassword) {
-            TerminalEchoOff hidden(m_env.err);
-            passwords.logon = readFirstLine(m_env.in);
-        } else {
-            passwords.logon = readFirstLine(m_env.in);
-        }
+    case batch::PasswordSource::Stdin: {
+        std::optional<TerminalEchoOff> hidden;
+        if (m_env.hideTypedPassword)
+            hidden.emplace(m_env.err);
+        // An input that ends at once is a scheduler that forgot the password, not an empty one.
+        if (m_env.in.peek() == std::istream::traits_type::eof())
+            throw UsageError("--password-stdin: standard input is empty; give the password on "
+                             "its first line");
+        passwords.logon = readFirstLine(m_env.in);
         break;
+    }
     case batch::PasswordSource::File:
         passwords.logon = readPasswordFile(job.passwordFile);
         break;
@@ -94,6 +98,13 @@ BatchCommand::createFactory(const batch::JobSpec& job) {
 
 int BatchCommand::runOnReports(CliMode mode, const batch::JobSpec& job) {
     batch::checkJob(job);
+    if (mode == CliMode::Job)
+        batch::checkTarget(job);
+    const std::string& system =
+        mode == CliMode::ReadPrompts && !job.reader.system.empty() ? job.reader.system : job.cms;
+    if (job.logon == batch::LogonType::Universe && system.empty())
+        throw UsageError(
+            "a Universe logon needs --cms NAME; use --logon FreehandSQL for a standalone run");
     const batch::Passwords secrets = passwords(mode, job);
     const auto factory = createFactory(job);
     if (!factory)
@@ -106,7 +117,7 @@ int BatchCommand::runOnReports(CliMode mode, const batch::JobSpec& job) {
         prompts::Prompts table;
         batch::fillPromptTable(table, job.presets);
         const batch::PromptReading reading = batch::readPrompts(job, services, table, observer);
-        return reading.login == logon::LoginOutcome::NoApplication ? kExitCouldNotRun : kExitOk;
+        return reading.login == logon::LoginOutcome::LoggedOn ? kExitOk : kExitCouldNotRun;
     }
 
     // Installed before the job starts any thread, and gone only after the summary is written.
@@ -118,16 +129,32 @@ int BatchCommand::runOnReports(CliMode mode, const batch::JobSpec& job) {
             [&stopper](const StopSignal& signal) { stopper.requestStop(signal.name); });
 
     const batch::JobResult result = batch::runJob(job, services, observer);
-    if (result.outcome != batch::JobOutcome::CouldNotRun)
-        m_env.err << result.summaryLine() << std::endl;
+    tellResult(result);
+    bool delivered = true;
     if (!job.summaryFile.empty()) {
         try {
             batch::writeSummaryJson(job.summaryFile, result);
         } catch (const std::exception& error) {
             m_env.err << "vantrel-batch: " << error.what() << std::endl;
+            delivered = false;
         }
     }
-    return exitStatus(result, stopSignals ? stopSignals->received() : std::nullopt);
+    return exitStatus(result, delivered, stopSignals ? stopSignals->received() : std::nullopt);
+}
+
+void BatchCommand::tellResult(const batch::JobResult& result) {
+    if (result.outcome == batch::JobOutcome::CouldNotRun) {
+        if (!result.error.empty())
+            m_env.err << "vantrel-batch: " << result.error << '\n';
+    } else {
+        m_env.err << result.summaryLine() << '\n';
+    }
+    for (const batch::ReportOutcome& report : result.reports)
+        if (report.status == batch::ReportStatus::Failed)
+            m_env.err << "Failed: " << report.path << ": " << report.error << '\n';
+    for (const std::string& warning : result.warnings)
+        m_env.err << "Warning: " << warning << '\n';
+    m_env.err << std::flush;
 }
 
 int BatchCommand::runListCms(const batch::JobSpec& job) {

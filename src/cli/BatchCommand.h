@@ -1,5 +1,6 @@
 #pragma once
 
+#include "batch/JobResult.h"
 #include "batch/JobServices.h"
 #include "batch/JobSpec.h"
 #include "cli/CliEnvironment.h"
@@ -23,6 +24,9 @@ private:
     // The job, or the prompt reading walk: both run on the selected reports.
     int runOnReports(CliMode mode, const batch::JobSpec& job);
     int runListCms(const batch::JobSpec& job);
+    // The summary line, or why the job could not run, then each failed report with its
+    // reason and each warning, on standard error.
+    void tellResult(const batch::JobResult& result);
     // The chosen engine's factory, or null after telling the user why there is none.
     std::unique_ptr<reportapp::ReportApplicationFactory> createFactory(const batch::JobSpec& job);
     // The passwords the job says where to find; the reader's only for a prompt reading.

@@ -115,7 +115,9 @@ CommandLine::CommandLine()
     JobSpec& g = m_given;
     app.set_version_flag("--version", std::string("vantrel-batch ") + VANTREL_VERSION);
     app.footer("Exit status: 0 every selected report exported, 1 some failed, 2 the job could "
-               "not run (logon failed, no report application), 64 bad usage.\n"
+               "not run (logon refused, no report application), 3 nothing to run, 4 the JSON "
+               "summary could not be written, 64 bad usage, 128 + N stopped by signal N; when "
+               "several apply, the first of 64, 2, 1, 4, 3.\n"
                "The password is read from standard input or a file, never from the command "
                "line. Formats, logon types, affixes and engines are read without regard to "
                "letter case.");
@@ -221,8 +223,8 @@ CommandLine::CommandLine()
            [&g](JobSpec& j) { j.retries = g.retries; });
     app.get_option("--retries")->check(retryCount());
     option("--summary-json", g.summaryFile, "FILE",
-           "Write each report's outcome (path, output, status, attempts, duration, error) to "
-           "FILE",
+           "Write the job's times, counts, exit status, error and warnings and each report's "
+           "outcome (path, output, status, attempts, duration, error) to FILE as JSON",
            [&g](JobSpec& j) { j.summaryFile = g.summaryFile; });
 }
 

@@ -200,10 +200,11 @@ TEST_F(BatchCommandTest, AJobFileSaysWhichReportsRunAndWhetherItsPromptsApply) {
         const char* keys;
         std::vector<std::string> processed;
         bool promptsSet;
+        int status = kExitOk;
     };
     const Case cases[] = {
         {"", {"Processing: A.rep", "Processing: b.rep", "Processing: c.REP"}, false},
-        {"report = []", {}, false},
+        {"report = []", {}, false, batch::kExitNothingToRun},
         {"report = [\"A.rep\"]\n[prompt]\nRegion = \"North\"", {"Processing: A.rep"}, true},
         {"report = [\"A.rep\"]\napply-prompts = false\n[prompt]\nRegion = \"North\"",
          {"Processing: A.rep"},
@@ -211,7 +212,7 @@ TEST_F(BatchCommandTest, AJobFileSaysWhichReportsRunAndWhetherItsPromptsApply) {
     };
     for (const Case& c : cases) {
         const std::string job = temp.write("job.toml", c.keys);
-        EXPECT_EQ(run(jobArgs({"--job", job})), kExitOk) << c.keys << err.str();
+        EXPECT_EQ(run(jobArgs({"--job", job})), c.status) << c.keys << err.str();
         const std::vector<std::string> lines = outLines();
         std::vector<std::string> processed;
         for (const std::string& line : lines)
