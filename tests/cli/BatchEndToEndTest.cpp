@@ -731,6 +731,12 @@ const CliCase kCliCases[] = {
      "Exported 1 of 1 report, 0 failed",
      {"\"started\": \"", "\"finished\": \"", "\"exported\": 1", "\"exit_status\": 0",
       "\"error\": \"\"", "\"warnings\": []"}},
+    {"a job file's relative paths are taken from its folder",
+     Fixture::None,
+     {"--job", "{tmp}/jobs/relative.toml"},
+     0,
+     "Exported 1 of 1 report, 0 failed",
+     {}},
     {"--password-stdin with nothing on standard input",
      Fixture::None,
      {"--source", "{reports}", "--cms", "DemoCMS", "--password-stdin"},
@@ -772,6 +778,10 @@ TEST_F(BrokenFixtures, EachCommandLineCaseEndsWithItsStatusAndSaysWhy) {
     temp.write("not a folder", "");
     temp.write("universe.toml", "source = '" + source + "'\ntarget = '" + target + "'\n");
     temp.write("none.toml", "report = []\n");
+    temp.folder("jobs");
+    temp.write("jobs/relative.toml",
+               "source = '../broken'\ntarget = '../out'\nprofile = '../home'\nlogon = "
+               "'FreehandSQL'\nformat = 'TXT'\nreport = ['d good.rep']\n");
     temp.write("broken/e Twin.rep", "");
     temp.write("broken/e TWIN.rep", "");
     const std::map<std::string, std::string> places{{"{src}", source},
