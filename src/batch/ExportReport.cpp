@@ -96,6 +96,15 @@ ReportDocument& heldDocument(const std::shared_ptr<ReportDocument>& document,
     return *document;
 }
 
+// The names of the document's prompts.
+std::vector<std::string> promptNames(ReportDocument& document) {
+    std::vector<std::string> names;
+    for (const auto& variable : document.variables()->items())
+        if (variable->promptFlag())
+            names.push_back(variable->variableName());
+    return names;
+}
+
 // A name that would not stay one file in the target folder, or whose path a file system
 // would cut (a NUL) or refuse, is never handed to the export.
 void requirePlainName(const std::string& name) {
@@ -166,6 +175,13 @@ bool ExportReport(JobContext& context, const std::string& strDoc, ExportDetails*
     });
 
     if (context.spec.applyPrompts) {
+        // Only for the warning about unused values, so its failure fails nothing.
+        if (context.asked && document) {
+            try {
+                context.asked->noteReport(promptNames(*document));
+            } catch (const std::exception&) {
+            }
+        }
         failures.step([&] { log.AddToLog("Setting prompts"); });
         failures.step([&] { prompts::SetPrompts(held(), context.prompts, log); });
     }

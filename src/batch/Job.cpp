@@ -29,6 +29,7 @@ Job::Job(const JobPlan& plan, JobServices& services, prompts::Prompts& table, Jo
     : m_plan(plan), m_services(services),
       m_observer(observer), m_context{m_plan.spec, m_BOApp, table, services.clock, services.log} {
     m_context.stopping = m_stopping;
+    m_context.asked = m_asked;
 }
 
 void Job::requestStop(const std::string& reason) {

@@ -31,6 +31,8 @@ public:
     // The moments the last StartBO logged as its start and its end.
     const LocalDateTime& startedAt() const { return m_startedAt; }
     const LocalDateTime& finishedAt() const { return m_finishedAt; }
+    // The prompts the reports it opened ask, when the job answers prompts.
+    const AskedPrompts& askedPrompts() const { return *m_asked; }
 
     // The loop over the selected reports.
     void RunAndCallExport();
@@ -68,6 +70,7 @@ private:
     std::string m_startError;
     LocalDateTime m_startedAt;
     LocalDateTime m_finishedAt;
+    std::shared_ptr<AskedPrompts> m_asked = std::make_shared<AskedPrompts>();
 
     // Guards the stop request, the current application while a stop may read it, and the
     // ending of the application's processes, which a stop and the job both do.

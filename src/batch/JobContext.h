@@ -1,5 +1,6 @@
 #pragma once
 
+#include "batch/AskedPrompts.h"
 #include "batch/Clock.h"
 #include "batch/JobSpec.h"
 #include "batch/WrittenOutputs.h"
@@ -26,6 +27,8 @@ struct JobContext {
     // Set when the whole job is stopping: no further step of any export runs. Shared, as
     // an export the job gave up on may outlive the job.
     std::shared_ptr<const std::atomic<bool>> stopping = nullptr;
+    // The prompts the opened reports ask, when the job answers prompts; none: not gathered.
+    std::shared_ptr<AskedPrompts> asked = nullptr;
 };
 
 } // namespace vantrel::batch

@@ -1,6 +1,7 @@
 #include "batch/RunJob.h"
 
 #include "batch/Job.h"
+#include "log/ShownText.h"
 
 #include <mutex>
 
@@ -36,6 +37,24 @@ private:
     std::vector<ReportOutcome> m_outcomes;
 };
 
+// A preset that no opened report asks is most likely a misspelt name, whose value the job
+// silently left out.
+std::vector<std::string> unusedPresetWarnings(const JobSpec& spec, const AskedPrompts& asked) {
+    std::vector<std::string> warnings;
+    if (!spec.applyPrompts || asked.reportCount() == 0)
+        return warnings;
+    for (const PromptPreset& preset : spec.presets) {
+        if (asked.asks(preset.name))
+            continue;
+        std::string warning = "No report that ran asks the prompt " + log::quotedText(preset.name);
+        const std::string closest = asked.closestTo(preset.name);
+        warning += closest.empty() ? ", so its value was not used"
+                                   : "; did you mean " + log::quotedText(closest) + "?";
+        warnings.push_back(std::move(warning));
+    }
+    return warnings;
+}
+
 } // namespace
 
 JobResult runJob(const JobSpec& spec, JobServices& services, JobObserver& observer) {
@@ -61,6 +80,7 @@ JobResult runJob(const JobSpec& spec, JobServices& services, JobObserver& observ
     result.started = job.startedAt();
     result.finished = job.finishedAt();
     result.reports = collector.take();
+    result.warnings = unusedPresetWarnings(plan.spec, job.askedPrompts());
     if (result.outcome == JobOutcome::CouldNotRun) {
         result.error = job.startError();
     } else if (result.outcome == JobOutcome::AllExported && plan.reports.empty()) {

@@ -75,7 +75,7 @@ private:
 struct WatchedExport::Attempt {
     Attempt(JobContext& context)
         : spec(context.spec), app(context.BOApp), log(context.log), clock(context.clock),
-          outputs(context.outputs), stopping(context.stopping) {
+          outputs(context.outputs), stopping(context.stopping), asked(context.asked) {
         for (std::size_t i = 0; i < prompts::Prompts::kSize; ++i) {
             const prompts::PromptEntry entry = context.prompts.entry(i);
             if (entry.Name.empty())
@@ -91,6 +91,7 @@ struct WatchedExport::Attempt {
     GatedClock clock;
     std::shared_ptr<WrittenOutputs> outputs;
     std::shared_ptr<const std::atomic<bool>> stopping;
+    std::shared_ptr<AskedPrompts> asked;
     std::atomic<bool> cancelled{false};
 
     std::mutex mutex;
@@ -108,8 +109,9 @@ WatchedExport::Result WatchedExport::run(JobContext& context, const std::string&
                                          std::chrono::milliseconds limit) {
     auto attempt = std::make_shared<Attempt>(context);
     std::thread thread([attempt, path] {
-        JobContext own{attempt->spec, attempt->app,        attempt->prompts, attempt->clock,
-                       attempt->log,  &attempt->cancelled, attempt->outputs, attempt->stopping};
+        JobContext own{attempt->spec,    attempt->app,      attempt->prompts,
+                       attempt->clock,   attempt->log,      &attempt->cancelled,
+                       attempt->outputs, attempt->stopping, attempt->asked};
         ExportDetails details;
         bool exported = false;
         try {
@@ -186,8 +188,9 @@ WatchedExport::Result WatchedExport::runInPlace(JobContext& context, const std::
         }
     });
 
-    JobContext own{attempt.spec, attempt.app,        attempt.prompts, attempt.clock,
-                   attempt.log,  &attempt.cancelled, attempt.outputs, attempt.stopping};
+    JobContext own{attempt.spec,    attempt.app,      attempt.prompts,
+                   attempt.clock,   attempt.log,      &attempt.cancelled,
+                   attempt.outputs, attempt.stopping, attempt.asked};
     Result result;
     try {
         result.exported = ExportReport(own, path, &result.details);
