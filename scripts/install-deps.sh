@@ -11,7 +11,8 @@ packages=(
   qt6-base-dev qtkeychain-qt6-dev libsecret-1-dev
   poppler-utils catdoc unrtf fonts-dejavu-core fonts-wqy-microhei python3-xlrd
   clang libclang-rt-14-dev clang-format
-  mingw-w64 g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine wine64
+  mingw-w64 g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix mingw-w64-tools
+  wine wine64 wine32:i386 xvfb xauth nsis
   "$@"
 )
 
@@ -25,5 +26,7 @@ echo "Installing: ${missing[*]}"
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
 export DEBIAN_FRONTEND=noninteractive
+# The 32-bit Wine runs the i686 build's tests.
+dpkg --print-foreign-architectures | grep -qx i386 || $sudo dpkg --add-architecture i386
 $sudo apt-get update -qq
 $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -46,7 +47,48 @@ void exportRows(benchmark::State& state) {
     std::filesystem::remove(path);
 }
 
+// The same rows with the reals' own text, as a refresh gives it, a column of ISO dates, and
+// declared formats for the amount and the dates: what formats and fitted widths cost.
+void exportDeclaredFormats(benchmark::State& state) {
+    const auto count = static_cast<std::uint64_t>(state.range(0));
+    const GeneratedRows rows({"Region", "Customer", "Quantity", "Amount", "Ratio", "Day"}, count,
+                             [](std::uint64_t row, std::vector<Cell>& cells) {
+                                 const double amount = static_cast<double>(row) * 1.37 / 3;
+                                 const double ratio = static_cast<double>(row % 997) / 7;
+                                 char day[16];
+                                 std::snprintf(day, sizeof day, "2024-%02d-%02d",
+                                               static_cast<int>(row % 12 + 1),
+                                               static_cast<int>(row % 28 + 1));
+                                 cells[0] = textCell(kRegions[row % 5]);
+                                 cells[1] = textCell("Customer " + std::to_string(row));
+                                 cells[2] = integerCell(static_cast<std::int64_t>(row % 1000));
+                                 cells[3] = realCell(amount, std::to_string(amount));
+                                 cells[4] = realCell(ratio, std::to_string(ratio));
+                                 cells[5] = textCell(day);
+                             });
+    const std::string path =
+        (std::filesystem::temp_directory_path() / "vantrel-bench-xls-formats.xls").string();
+    XlsExporter exporter;
+    for (auto _ : state) {
+        exporter.write({"Sales",
+                        "Sales",
+                        {},
+                        rows,
+                        {{},
+                         {},
+                         {},
+                         *ColumnFormat::parse("#,##0.00"),
+                         {},
+                         *ColumnFormat::parse("dd.mm.yyyy")}},
+                       path);
+    }
+    state.counters["rows/s"] = benchmark::Counter(static_cast<double>(count) * state.iterations(),
+                                                  benchmark::Counter::kIsRate);
+    std::filesystem::remove(path);
+}
+
 BENCHMARK(exportRows)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(exportDeclaredFormats)->Arg(100000)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(exportRows)->Arg(100000)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

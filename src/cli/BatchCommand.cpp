@@ -89,7 +89,11 @@ batch::Passwords BatchCommand::passwords(CliMode mode, const batch::JobSpec& job
 std::unique_ptr<reportapp::ReportApplicationFactory>
 BatchCommand::createFactory(const batch::JobSpec& job) {
     try {
-        return m_env.makeFactory({job.engine, job.profile, job.resultStore});
+        // A warning goes out as one write, so it stays one line among the others.
+        reportapp::WarningSink warnings = [&err = m_env.err](const std::string& message) {
+            err << "vantrel-batch: warning: " + message + "\n" << std::flush;
+        };
+        return m_env.makeFactory({job.engine, job.profile, job.resultStore, std::move(warnings)});
     } catch (const std::exception& error) {
         m_env.err << "vantrel-batch: no report application: " << error.what() << std::endl;
         return nullptr;
@@ -153,7 +157,7 @@ void BatchCommand::tellResult(const batch::JobResult& result) {
         if (report.status == batch::ReportStatus::Failed)
             m_env.err << "Failed: " << report.path << ": " << report.error << '\n';
     for (const std::string& warning : result.warnings)
-        m_env.err << "Warning: " << warning << '\n';
+        m_env.err << "vantrel-batch: warning: " << warning << '\n';
     m_env.err << std::flush;
 }
 

@@ -1,5 +1,7 @@
 #include "env/ReportFolder.h"
 
+#include "env/Utf8Path.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <iterator>
@@ -20,27 +22,26 @@ std::string lowerCase(std::string text) {
     return text;
 }
 
-// Paths are UTF-8 in the core; going through char8_t keeps them so on every platform.
-fs::path fromUtf8(const std::string& text) {
-    return fs::path(std::u8string(text.begin(), text.end()));
-}
-
-std::string toUtf8(const fs::path& path) {
-    const std::u8string text = path.u8string();
-    return std::string(text.begin(), text.end());
-}
-
 bool isReportName(const std::string& name) {
     constexpr std::string_view kExtension = ".rep";
     return name.size() >= kExtension.size() &&
            lowerCase(name.substr(name.size() - kExtension.size())) == kExtension;
 }
 
+// Names equal but for letter case keep a fixed order, so every listing agrees.
+void sortNames(std::vector<std::string>& names) {
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        const std::string la = lowerCase(a);
+        const std::string lb = lowerCase(b);
+        return la != lb ? la < lb : a < b;
+    });
+}
+
 } // namespace
 
 std::vector<std::string> listReportFiles(const std::string& folder) {
     std::error_code error;
-    fs::directory_iterator it(fromUtf8(folder), error);
+    fs::directory_iterator it(utf8Path(folder), error);
     if (error)
         throw std::runtime_error("Cannot list the report folder \"" + folder +
                                  "\": " + error.message());
@@ -50,7 +51,7 @@ std::vector<std::string> listReportFiles(const std::string& folder) {
         std::error_code typeError;
         if (!entry.is_regular_file(typeError))
             continue;
-        std::string name = toUtf8(entry.path().filename());
+        std::string name = utf8Text(entry.path().filename());
         if (isReportName(name))
             names.push_back(std::move(name));
     }
@@ -60,12 +61,7 @@ std::vector<std::string> listReportFiles(const std::string& folder) {
 }
 
 void sortReportNames(std::vector<std::string>& names) {
-    // Names equal but for letter case keep a fixed order, so every listing agrees.
-    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-        const std::string la = lowerCase(a);
-        const std::string lb = lowerCase(b);
-        return la != lb ? la < lb : a < b;
-    });
+    sortNames(names);
     names.erase(std::unique(names.begin(), names.end()), names.end());
 }
 
@@ -78,6 +74,18 @@ std::vector<std::string> entriesNamed(const std::vector<std::string>& entries,
     std::copy_if(entries.begin(), entries.end(), std::back_inserter(matches),
                  [&wanted](const std::string& entry) { return lowerCase(entry) == wanted; });
     return matches;
+}
+
+std::vector<std::string> listSubfolders(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(utf8Path(folder))) {
+        std::error_code typeError;
+        std::string name = utf8Text(entry.path().filename());
+        if (entry.is_directory(typeError) && !name.starts_with('.'))
+            names.push_back(std::move(name));
+    }
+    sortNames(names);
+    return names;
 }
 
 } // namespace vantrel::env

@@ -11,6 +11,11 @@ namespace vantrel::env {
 // listed.
 std::vector<std::string> listReportFiles(const std::string& folder);
 
+// The names of the folders directly in a folder, as the windows' folder lists show them:
+// hidden ones (a leading ".") left out, sorted as listReportFiles sorts. Throws
+// std::system_error when the folder cannot be listed.
+std::vector<std::string> listSubfolders(const std::string& folder);
+
 // Puts report names into the order a folder's listing gives them, each name once.
 void sortReportNames(std::vector<std::string>& names);
 

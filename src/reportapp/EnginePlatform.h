@@ -3,6 +3,7 @@
 #include "reportapp/Engines.h"
 #include "reportapp/ReportApplication.h"
 #include "reportapp/ResultStoreLimits.h"
+#include "reportapp/WarningSink.h"
 
 #include <memory>
 #include <string>
@@ -14,7 +15,8 @@ Engine defaultEngine();
 
 // Each throws std::invalid_argument when that engine is not built here.
 std::unique_ptr<ReportApplicationFactory> makeLocalFactory(const std::string& profileFolder,
-                                                           const ResultStoreLimits& limits);
+                                                           const ResultStoreLimits& limits,
+                                                           const WarningSink& warnings);
 std::unique_ptr<ReportApplicationFactory> makeComFactory();
 
 } // namespace vantrel::reportapp::platform

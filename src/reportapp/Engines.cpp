@@ -13,7 +13,8 @@ Engine defaultEngine() {
 std::unique_ptr<ReportApplicationFactory> makeFactory(const EngineOptions& options) {
     switch (options.engine.value_or(defaultEngine())) {
     case Engine::Local:
-        return platform::makeLocalFactory(options.profileFolder, options.resultStore);
+        return platform::makeLocalFactory(options.profileFolder, options.resultStore,
+                                          options.warnings);
     case Engine::Com:
         return platform::makeComFactory();
     }

@@ -2,6 +2,7 @@
 
 #include "reportapp/ReportApplication.h"
 #include "reportapp/ResultStoreLimits.h"
+#include "reportapp/WarningSink.h"
 
 #include <memory>
 #include <optional>
@@ -21,6 +22,8 @@ struct EngineOptions {
     std::string profileFolder;
     // The embedded engine's bounds on the rows of one refresh.
     ResultStoreLimits resultStore;
+    // Where the embedded engine's warnings go; empty drops them.
+    WarningSink warnings = {};
 };
 
 // The platform's default engine.

@@ -11,8 +11,9 @@ Engine defaultEngine() {
 }
 
 std::unique_ptr<ReportApplicationFactory> makeLocalFactory(const std::string& profileFolder,
-                                                           const ResultStoreLimits& limits) {
-    return std::make_unique<local::LocalApplicationFactory>(profileFolder, limits);
+                                                           const ResultStoreLimits& limits,
+                                                           const WarningSink& warnings) {
+    return std::make_unique<local::LocalApplicationFactory>(profileFolder, limits, warnings);
 }
 
 std::unique_ptr<ReportApplicationFactory> makeComFactory() {

@@ -10,8 +10,8 @@ Engine defaultEngine() {
     return Engine::Com;
 }
 
-std::unique_ptr<ReportApplicationFactory> makeLocalFactory(const std::string&,
-                                                           const ResultStoreLimits&) {
+std::unique_ptr<ReportApplicationFactory>
+makeLocalFactory(const std::string&, const ResultStoreLimits&, const WarningSink&) {
     throw std::invalid_argument("The embedded engine \"local\" is not built on Windows");
 }
 

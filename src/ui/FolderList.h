@@ -1,35 +1,29 @@
 #pragma once
 
+#include "desk/View.h"
+
 #include <QListWidget>
+
+#include <vector>
 
 namespace vantrel::ui {
 
-// The folder list: the chain of folders from the root down to its path, then that path's
-// subfolders. A double-click (or Enter) opens the highlighted folder, a single click only
-// highlights it; every new path raises pathChanged.
+// The folder list: the chain of folders from the root down to the open one, then its
+// subfolders, each indented by its depth. A double-click (or Enter) opens a row, a single
+// click only highlights it.
 class FolderList : public QListWidget {
     Q_OBJECT
 public:
     explicit FolderList(QWidget* parent = nullptr);
 
-    QString path() const { return m_path; }
-    // Opens the folder; when it cannot be opened raises openFailed with the reason, keeps
-    // the previous path and answers false.
-    bool setPath(const QString& path);
-    // The folder a row stands for.
-    QString pathAt(int row) const;
+    // Shows the rows, the open folder's highlighted.
+    void showRows(const std::vector<desk::FolderRow>& rows, std::size_t openRow);
 
 signals:
-    void pathChanged(const QString& path);
-    void openFailed(const QString& description);
+    void rowOpened(int row);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
-
-private:
-    void fill();
-
-    QString m_path;
 };
 
 } // namespace vantrel::ui

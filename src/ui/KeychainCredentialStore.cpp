@@ -21,34 +21,36 @@ void runToEnd(QKeychain::Job& job) {
     loop.exec();
 }
 
-QString describe(const QKeychain::Job& job) {
-    return QStringLiteral("The credential store is not available (%1).").arg(job.errorString());
+std::string describe(const QKeychain::Job& job) {
+    return QStringLiteral("The credential store is not available (%1).")
+        .arg(job.errorString())
+        .toStdString();
 }
 
 } // namespace
 
-CredentialStore::Reading KeychainCredentialStore::readPassword() {
+desk::CredentialStore::Reading KeychainCredentialStore::readPassword() {
     QKeychain::ReadPasswordJob job(kService);
     runToEnd(job);
     if (job.error() == QKeychain::NoError)
-        return {job.textData(), {}};
+        return {job.textData().toStdString(), {}};
     if (job.error() == QKeychain::EntryNotFound)
         return {std::nullopt, {}};
     return {std::nullopt, describe(job)};
 }
 
-QString KeychainCredentialStore::writePassword(const QString& password) {
+std::string KeychainCredentialStore::writePassword(const std::string& password) {
     QKeychain::WritePasswordJob job(kService);
-    job.setTextData(password);
+    job.setTextData(QString::fromStdString(password));
     runToEnd(job);
-    return job.error() == QKeychain::NoError ? QString() : describe(job);
+    return job.error() == QKeychain::NoError ? std::string() : describe(job);
 }
 
-QString KeychainCredentialStore::deletePassword() {
+std::string KeychainCredentialStore::deletePassword() {
     QKeychain::DeletePasswordJob job(kService);
     runToEnd(job);
     const bool done = job.error() == QKeychain::NoError || job.error() == QKeychain::EntryNotFound;
-    return done ? QString() : describe(job);
+    return done ? std::string() : describe(job);
 }
 
 } // namespace vantrel::ui

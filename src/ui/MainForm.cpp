@@ -1,12 +1,5 @@
 #include "ui/MainForm.h"
 
-#include "batch/JobPlan.h"
-#include "batch/JobWords.h"
-#include "batch/PromptReading.h"
-#include "batch/RunJob.h"
-#include "env/Cms.h"
-#include "env/FolderPath.h"
-#include "jobfile/JobFile.h"
 #include "ui/DriveList.h"
 #include "ui/FileList.h"
 #include "ui/FolderList.h"
@@ -14,11 +7,11 @@
 #include "ui/ReadPrompts.h"
 #include "ui/RunOptionsDialog.h"
 
+#include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,53 +21,14 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSet>
 #include <QStatusBar>
 
 #include <algorithm>
-#include <chrono>
-#include <cmath>
-#include <set>
 
 namespace vantrel::ui {
 namespace {
 
-const QString kStartCaption = QStringLiteral("Start creating reports");
-const QString kStopCaption = QStringLiteral("Stop after this report");
-const QString kStoppingCaption = QStringLiteral("Stopping after this report");
-const QString kReady = QStringLiteral("Ready");
-
-std::string utf8(const QString& text) {
-    return text.toUtf8().toStdString();
-}
-
-std::string nativePath(const QString& path) {
-    return utf8(QDir::toNativeSeparators(path));
-}
-
-// The selected entry's text of a single-selection list, empty while none is selected.
-QString selectedText(const QListWidget& list) {
-    const auto items = list.selectedItems();
-    return items.isEmpty() ? QString() : items.front()->text();
-}
-
-// Selects the entry with that text, as assigning a list's text does.
-void selectText(QListWidget& list, const QString& text) {
-    const auto found = list.findItems(text, Qt::MatchExactly);
-    if (!found.isEmpty())
-        list.setCurrentItem(found.front());
-}
-
-// Fills a list with the words of a choice's table, in its order.
-template <typename Choice> void addWords(QListWidget& list) {
-    for (const batch::Word<Choice>& word : batch::wordsOf<Choice>())
-        list.addItem(QString::fromUtf8(word.text.data(), static_cast<qsizetype>(word.text.size())));
-}
-
-// Selects the entry of the value's word.
-template <typename Choice> void selectWord(QListWidget& list, Choice value) {
-    selectText(list, QString::fromStdString(batch::wordOf(value)));
-}
+using desk::Control;
 
 // Labels sit below the controls they overlap and take no clicks from them.
 QLabel* makeLabel(const QString& text, QWidget* parent) {
@@ -87,33 +41,35 @@ QLabel* makeLabel(const QString& text, QWidget* parent) {
 } // namespace
 
 MainForm::MainForm(MainFormServices services, QWidget* parent)
-    : QMainWindow(parent), m_services(std::move(services)), m_scale(TwipsScale::of(*this)),
-      m_workerLog(*this, *this), m_run(this) {
+    : QMainWindow(parent), m_services(std::move(services)), m_scale(TwipsScale::of(*this)) {
     setWindowTitle(QStringLiteral("Vantrel"));
     TwipsScale::useLayoutFont(*this);
     createMenus();
     createControls();
     arrangeFocusOrder();
+    m_logic = std::make_unique<desk::MainFormLogic>(*this, m_services.window);
     connectHandlers();
-    load();
+    m_logic->load();
 }
 
 MainForm::~MainForm() {
-    m_run.stopAndWait();
+    // The run ends before the dialogs and controls it reports to go.
+    m_logic->close();
     delete m_newFolder.data();
     delete m_readPrompts.data();
+    m_logic.reset();
 }
 
 void MainForm::createControls() {
     const TwipsScale& s = m_scale;
     // The menu bar sits above the client area, which keeps every control's place in it.
     auto* central = new QWidget(this);
-    m_client = new QWidget(central);
-    m_client->setObjectName(QStringLiteral("client"));
-    m_client->setFixedSize(s.size(10650, 6945));
-    central->setMinimumSize(m_client->size());
+    auto* client = new QWidget(central);
+    client->setObjectName(QStringLiteral("client"));
+    client->setFixedSize(s.size(10650, 6945));
+    central->setMinimumSize(client->size());
     setCentralWidget(central);
-    QWidget* c = m_client;
+    QWidget* c = client;
 
     auto* frame1 = new QGroupBox(QStringLiteral("Source"), c);
     s.place(*frame1, "Frame1", 120, 120, 6255, 3615);
@@ -133,39 +89,39 @@ void MainForm::createControls() {
     QLabel* label4 = makeLabel(QStringLiteral("CMS"), c);
     s.place(*label4, "Label4", 120, 6000, 855, 375);
 
-    m_srcDrive = new DriveList(m_services.drives, m_services.startFolder, c);
-    s.place(*m_srcDrive, "SrcDrive", 360, 480, 3015, 315);
-    m_srcFolder = new FolderList(c);
-    s.place(*m_srcFolder, "SrcFolder", 360, 840, 3015, 2790);
-    m_srcFiles = new FileList(c);
-    s.place(*m_srcFiles, "SrcFiles", 3480, 480, 2775, 2235);
-    m_rpOpen = new QPushButton(QStringLiteral("Read prompts"), frame1);
-    s.place(*m_rpOpen, "RPOpen", 3360, 2640, 2775, 495);
-    m_applyPrompts = new QCheckBox(QStringLiteral("Apply prompts"), c);
-    s.place(*m_applyPrompts, "ApplyPrompts", 3480, 3360, 2775, 195);
+    auto* srcDrive = new DriveList(c);
+    s.place(*srcDrive, "SrcDrive", 360, 480, 3015, 315);
+    auto* srcFolder = new FolderList(c);
+    s.place(*srcFolder, "SrcFolder", 360, 840, 3015, 2790);
+    auto* srcFiles = new FileList(c);
+    s.place(*srcFiles, "SrcFiles", 3480, 480, 2775, 2235);
+    auto* rpOpen = new QPushButton(QStringLiteral("Read prompts"), frame1);
+    s.place(*rpOpen, "RPOpen", 3360, 2640, 2775, 495);
+    auto* applyPrompts = new QCheckBox(QStringLiteral("Apply prompts"), c);
+    s.place(*applyPrompts, "ApplyPrompts", 3480, 3360, 2775, 195);
 
-    m_targetDrive = new DriveList(m_services.drives, m_services.startFolder, c);
-    s.place(*m_targetDrive, "TargetDrive", 6720, 480, 3495, 315);
-    m_targetFolder = new FolderList(c);
-    s.place(*m_targetFolder, "TargetFolder", 6720, 840, 3495, 2340);
-    m_goToSrc = new QPushButton(QStringLiteral("Go to source folder"), c);
-    s.place(*m_goToSrc, "GoToSrc", 6720, 3240, 1695, 375);
-    m_crNewFolder = new QPushButton(QStringLiteral("Create new folder"), c);
-    s.place(*m_crNewFolder, "crNewFolder", 8640, 3240, 1575, 375);
+    auto* targetDrive = new DriveList(c);
+    s.place(*targetDrive, "TargetDrive", 6720, 480, 3495, 315);
+    auto* targetFolder = new FolderList(c);
+    s.place(*targetFolder, "TargetFolder", 6720, 840, 3495, 2340);
+    auto* goToSrc = new QPushButton(QStringLiteral("Go to source folder"), c);
+    s.place(*goToSrc, "GoToSrc", 6720, 3240, 1695, 375);
+    auto* crNewFolder = new QPushButton(QStringLiteral("Create new folder"), c);
+    s.place(*crNewFolder, "crNewFolder", 8640, 3240, 1575, 375);
 
-    m_ops = new QCheckBox(QStringLiteral("Check1"), c);
-    s.place(*m_ops, "Ops", 240, 3840, 255, 255);
-    m_prefix = new QListWidget(c);
-    s.place(*m_prefix, "Prefix", 240, 4200, 1215, 645);
-    m_btBefore = new QRadioButton(QStringLiteral("Before"), c);
-    s.place(*m_btBefore, "btBefore", 1680, 4200, 855, 255);
-    m_btAfter = new QRadioButton(QStringLiteral("After"), c);
-    s.place(*m_btAfter, "btAfter", 1680, 4560, 855, 255);
-    m_beforeAfter = new QButtonGroup(this);
-    m_beforeAfter->addButton(m_btBefore);
-    m_beforeAfter->addButton(m_btAfter);
-    m_outPutFormat = new QListWidget(c);
-    s.place(*m_outPutFormat, "OutPutFormat", 2640, 3840, 1695, 1035);
+    auto* ops = new QCheckBox(QStringLiteral("Check1"), c);
+    s.place(*ops, "Ops", 240, 3840, 255, 255);
+    auto* prefix = new QListWidget(c);
+    s.place(*prefix, "Prefix", 240, 4200, 1215, 645);
+    auto* btBefore = new QRadioButton(QStringLiteral("Before"), c);
+    s.place(*btBefore, "btBefore", 1680, 4200, 855, 255);
+    auto* btAfter = new QRadioButton(QStringLiteral("After"), c);
+    s.place(*btAfter, "btAfter", 1680, 4560, 855, 255);
+    auto* beforeAfter = new QButtonGroup(this);
+    beforeAfter->addButton(btBefore);
+    beforeAfter->addButton(btAfter);
+    auto* outPutFormat = new QListWidget(c);
+    s.place(*outPutFormat, "OutPutFormat", 2640, 3840, 1695, 1035);
 
     m_logBox = new QPlainTextEdit(c);
     s.place(*m_logBox, "LogBox", 4440, 3840, 6015, 3015);
@@ -179,22 +135,22 @@ void MainForm::createControls() {
     line1->setFrameShape(QFrame::HLine);
     line1->setFrameShadow(QFrame::Plain);
 
-    m_userName = new QLineEdit(c);
-    s.place(*m_userName, "UserName", 960, 5160, 1575, 285);
-    m_logonType = new QListWidget(c);
-    s.place(*m_logonType, "LogonType", 2640, 5160, 1695, 645);
-    m_passWord = new QLineEdit(c);
-    s.place(*m_passWord, "PassWord", 960, 5640, 1575, 285);
-    m_passWord->setEchoMode(QLineEdit::Password);
-    m_passWord->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
-    m_lsCMS = new QComboBox(c);
-    s.place(*m_lsCMS, "lsCMS", 960, 6000, 3375, 315);
-    m_lsCMS->setEditable(true);
-    m_lsCMS->setInsertPolicy(QComboBox::NoInsert);
-    m_command1 = new QPushButton(kStartCaption, c);
-    s.place(*m_command1, "Command1", 120, 6360, 4215, 495);
+    auto* userName = new QLineEdit(c);
+    s.place(*userName, "UserName", 960, 5160, 1575, 285);
+    auto* logonType = new QListWidget(c);
+    s.place(*logonType, "LogonType", 2640, 5160, 1695, 645);
+    auto* passWord = new QLineEdit(c);
+    s.place(*passWord, "PassWord", 960, 5640, 1575, 285);
+    passWord->setEchoMode(QLineEdit::Password);
+    passWord->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
+    auto* lsCMS = new QComboBox(c);
+    s.place(*lsCMS, "lsCMS", 960, 6000, 3375, 315);
+    lsCMS->setEditable(true);
+    lsCMS->setInsertPolicy(QComboBox::NoInsert);
+    auto* command1 = new QPushButton(QStringLiteral("Start creating reports"), c);
+    s.place(*command1, "Command1", 120, 6360, 4215, 495);
 
-    for (QListWidget* list : {m_prefix, m_outPutFormat, m_logonType})
+    for (QListWidget* list : {prefix, outPutFormat, logonType})
         list->setSelectionMode(QAbstractItemView::SingleSelection);
     for (QWidget* below : {static_cast<QWidget*>(label2), static_cast<QWidget*>(reportList),
                            static_cast<QWidget*>(label3), static_cast<QWidget*>(frame1),
@@ -206,164 +162,107 @@ void MainForm::createControls() {
     m_progress->setRange(0, 1);
     m_progress->setValue(0);
     m_progress->setTextVisible(false);
-    m_status = new QLabel(kReady, this);
-    m_status->setObjectName(QStringLiteral("Status"));
-    statusBar()->addWidget(m_status, 1);
+    auto* status = new QLabel(QStringLiteral("Ready"), this);
+    status->setObjectName(QStringLiteral("Status"));
+    statusBar()->addWidget(status, 1);
     statusBar()->addPermanentWidget(m_progress);
     statusBar()->setSizeGripEnabled(true);
-    resize(m_client->width(),
-           menuBar()->sizeHint().height() + m_client->height() + statusBar()->sizeHint().height());
+    using C = desk::Control;
+    const std::pair<C, QObject*> bound[] = {{C::SrcDrive, srcDrive},
+                                            {C::SrcFolder, srcFolder},
+                                            {C::SrcFiles, srcFiles},
+                                            {C::RPOpen, rpOpen},
+                                            {C::ApplyPrompts, applyPrompts},
+                                            {C::TargetDrive, targetDrive},
+                                            {C::TargetFolder, targetFolder},
+                                            {C::GoToSrc, goToSrc},
+                                            {C::crNewFolder, crNewFolder},
+                                            {C::Ops, ops},
+                                            {C::Prefix, prefix},
+                                            {C::btBefore, btBefore},
+                                            {C::btAfter, btAfter},
+                                            {C::OutPutFormat, outPutFormat},
+                                            {C::LogBox, m_logBox},
+                                            {C::UserName, userName},
+                                            {C::LogonType, logonType},
+                                            {C::PassWord, passWord},
+                                            {C::lsCMS, lsCMS},
+                                            {C::Command1, command1},
+                                            {C::Progress, m_progress},
+                                            {C::Status, status}};
+    for (const auto& [control, object] : bound)
+        bind(control, object);
+    resize(client->width(),
+           menuBar()->sizeHint().height() + client->height() + statusBar()->sizeHint().height());
 }
 
 void MainForm::createMenus() {
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
-    m_openJob = file->addAction(QStringLiteral("&Open job\u2026"), this, &MainForm::OpenJob_Click);
-    m_openJob->setObjectName(QStringLiteral("OpenJob"));
-    m_openJob->setShortcut(QKeySequence::Open);
-    m_saveJob =
-        file->addAction(QStringLiteral("&Save job as\u2026"), this, &MainForm::SaveJob_Click);
-    m_saveJob->setObjectName(QStringLiteral("SaveJob"));
-    m_saveJob->setShortcut(QKeySequence::SaveAs);
+    QAction* openJob = file->addAction(QStringLiteral("&Open job\u2026"), this,
+                                       [this] { m_logic->OpenJob_Click(); });
+    openJob->setShortcut(QKeySequence::Open);
+    QAction* saveJob = file->addAction(QStringLiteral("&Save job as\u2026"), this,
+                                       [this] { m_logic->SaveJob_Click(); });
+    saveJob->setShortcut(QKeySequence::SaveAs);
     QMenu* run = menuBar()->addMenu(QStringLiteral("&Run"));
-    m_runOptions =
-        run->addAction(QStringLiteral("&Options\u2026"), this, &MainForm::RunOptions_Click);
-    m_runOptions->setObjectName(QStringLiteral("RunOptions"));
+    QAction* runOptions = run->addAction(QStringLiteral("&Options\u2026"), this,
+                                         [this] { m_logic->RunOptions_Click(); });
+    bind(Control::OpenJob, openJob);
+    bind(Control::SaveJob, saveJob);
+    bind(Control::RunOptions, runOptions);
 }
 
 void MainForm::arrangeFocusOrder() {
-    const QList<QWidget*> order{m_userName,     m_passWord,     m_command1,     m_srcFolder,
-                                m_srcDrive,     m_targetFolder, m_targetDrive,  m_srcFiles,
-                                m_goToSrc,      m_crNewFolder,  m_logonType,    m_ops,
-                                m_prefix,       m_btBefore,     m_btAfter,      m_logBox,
-                                m_outPutFormat, m_rpOpen,       m_applyPrompts, m_lsCMS};
+    using C = Control;
+    QList<QWidget*> order;
+    for (C control :
+         {C::UserName,     C::PassWord,     C::Command1, C::SrcFolder,    C::SrcDrive,
+          C::TargetFolder, C::TargetDrive,  C::SrcFiles, C::GoToSrc,      C::crNewFolder,
+          C::LogonType,    C::Ops,          C::Prefix,   C::btBefore,     C::btAfter,
+          C::LogBox,       C::OutPutFormat, C::RPOpen,   C::ApplyPrompts, C::lsCMS})
+        order.append(qobject_cast<QWidget*>(widget(control)));
     for (qsizetype i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
-    m_userName->setFocus();
+    order.front()->setFocus();
 }
 
 void MainForm::connectHandlers() {
-    connect(m_command1, &QPushButton::clicked, this, &MainForm::Command1_Click);
-    connect(m_ops, &QCheckBox::clicked, this, &MainForm::Ops_Click);
-    connect(m_goToSrc, &QPushButton::clicked, this, &MainForm::GoToSrc_Click);
-    connect(m_crNewFolder, &QPushButton::clicked, this, &MainForm::crNewFolder_Click);
-    connect(m_rpOpen, &QPushButton::clicked, this, &MainForm::RPOpen_Click);
+    using C = Control;
+    desk::MainFormLogic& logic = *m_logic;
+    const auto button = [this](C control) {
+        return qobject_cast<QAbstractButton*>(widget(control));
+    };
+    connect(button(C::Command1), &QAbstractButton::clicked, this,
+            [&logic] { logic.Command1_Click(); });
+    connect(button(C::Ops), &QAbstractButton::clicked, this, [&logic] { logic.Ops_Click(); });
+    connect(button(C::GoToSrc), &QAbstractButton::clicked, this,
+            [&logic] { logic.GoToSrc_Click(); });
+    connect(button(C::crNewFolder), &QAbstractButton::clicked, this,
+            [&logic] { logic.crNewFolder_Click(); });
+    connect(button(C::RPOpen), &QAbstractButton::clicked, this, [&logic] { logic.RPOpen_Click(); });
     connect(m_logBox, &QPlainTextEdit::textChanged, this, &MainForm::LogBox_Change);
 
-    auto showFailure = [this](const QString& text) { m_services.messages.showMessage(utf8(text)); };
-    for (FolderList* list : {m_srcFolder, m_targetFolder})
-        connect(list, &FolderList::openFailed, this, showFailure);
-    connect(m_srcFiles, &FileList::openFailed, this, showFailure);
-
-    connect(m_srcDrive, &DriveList::driveChanged, this, [this](const QString& drive) {
-        if (!m_srcFolder->setPath(m_srcDrive->currentFolderOn(drive)))
-            m_srcDrive->revert();
-    });
-    connect(m_srcFolder, &FolderList::pathChanged, this,
-            [this](const QString& path) { m_srcFiles->setPath(path); });
-    connect(m_targetDrive, &DriveList::driveChanged, this, [this](const QString& drive) {
-        if (!m_targetFolder->setPath(m_targetDrive->currentFolderOn(drive)))
-            m_targetDrive->revert();
-    });
-    connect(&m_run, &BackgroundRun::progressed, this, &MainForm::showProgress);
+    for (C drives : {C::SrcDrive, C::TargetDrive})
+        connect(qobject_cast<QComboBox*>(widget(drives)), &QComboBox::activated, this,
+                [&logic, drives](int) { logic.driveChanged(drives); });
+    for (C folders : {C::SrcFolder, C::TargetFolder})
+        connect(qobject_cast<FolderList*>(widget(folders)), &FolderList::rowOpened, this,
+                [&logic, folders](int row) {
+                    if (row >= 0)
+                        logic.folderOpened(folders, static_cast<std::size_t>(row));
+                });
+    for (C list : {C::OutPutFormat, C::LogonType, C::Prefix})
+        connect(qobject_cast<QListWidget*>(widget(list)), &QListWidget::itemSelectionChanged, this,
+                [&logic, list] { logic.choiceChanged(list); });
 }
 
-void MainForm::load() {
-    const batch::JobSpec defaults;
-    addWords<batch::LogonType>(*m_logonType);
-    addWords<batch::AffixKind>(*m_prefix);
-    m_ops->setChecked(false);
-    enableAffix(false);
-    selectWord(*m_logonType, defaults.logon);
-    addWords<batch::OutputFormat>(*m_outPutFormat);
-    selectWord(*m_outPutFormat, defaults.format);
-
-    // The lists start on the start folder; the source folder's change fills the file list.
-    m_srcFolder->setPath(m_services.startFolder);
-    m_targetFolder->setPath(m_services.startFolder);
-
-    for (const std::string& entry :
-         env::ReadCMS(m_services.factory, m_BOApp, m_services.connections, m_services.messages))
-        m_lsCMS->addItem(QString::fromStdString(entry));
-    m_lsCMS->setCurrentIndex(-1);
-    m_lsCMS->setEditText(QString());
-}
-
-std::string MainForm::userName() {
-    return utf8(m_userName->text());
-}
-std::string MainForm::password() {
-    return utf8(m_passWord->text());
-}
-std::string MainForm::logonType() {
-    return utf8(selectedText(*m_logonType));
-}
-std::string MainForm::cmsText() {
-    return utf8(m_lsCMS->currentText());
-}
-std::string MainForm::sourceFolder() {
-    return nativePath(m_srcFiles->path());
-}
-std::size_t MainForm::entryCount() {
-    return static_cast<std::size_t>(m_srcFiles->count());
-}
-std::string MainForm::entryName(std::size_t index) {
-    return utf8(m_srcFiles->name(static_cast<int>(index)));
-}
-bool MainForm::entrySelected(std::size_t index) {
-    return m_srcFiles->selected(static_cast<int>(index));
-}
-std::string MainForm::targetFolder() {
-    return nativePath(m_targetFolder->path());
-}
-std::string MainForm::outputFormat() {
-    return utf8(selectedText(*m_outPutFormat));
-}
-bool MainForm::applyPrompts() {
-    return m_applyPrompts->isChecked();
-}
-bool MainForm::affixOn() {
-    return m_ops->isChecked();
-}
-std::string MainForm::affixKind() {
-    return utf8(selectedText(*m_prefix));
-}
-bool MainForm::affixAfter() {
-    return m_btAfter->isChecked();
-}
-
-batch::JobSpec MainForm::jobSpec() {
-    batch::JobSpec job = m_kept;
-    job.source = sourceFolder();
-    job.reports = std::vector<std::string>{};
-    for (std::size_t i = 0; i < entryCount(); ++i)
-        if (entrySelected(i))
-            job.reports->push_back(entryName(i));
-    job.target = targetFolder();
-    // The single-selection lists always hold a selection once the window has loaded.
-    job.format = batch::choiceOf<batch::OutputFormat>(outputFormat()).value_or(job.format);
-    job.logon = batch::choiceOf<batch::LogonType>(logonType()).value_or(job.logon);
-    job.user = userName();
-    job.cms = cmsText();
-    job.affix =
-        affixOn() ? batch::choiceOf<batch::AffixKind>(affixKind()).value_or(batch::AffixKind::Date)
-                  : batch::AffixKind::None;
-    job.affixPlace = affixAfter() ? batch::AffixPlace::After : batch::AffixPlace::Before;
-    job.applyPrompts = applyPrompts();
-    job.presets.clear();
-    for (std::size_t i = 0; i < m_prompts.usedCount(); ++i) {
-        prompts::PromptEntry entry = m_prompts.entry(i);
-        job.presets.push_back({std::move(entry.Name), std::move(entry.Value)});
-    }
-    return job;
-}
-
-void MainForm::AddToLog(std::string_view strLog) {
-    QString line = QString::fromUtf8(strLog.data(), static_cast<qsizetype>(strLog.size()));
-    line.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    line.append(QLatin1Char('\n'));
+void MainForm::appendLog(std::string_view line) {
+    QString text = QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.append(QLatin1Char('\n'));
     QTextCursor end(m_logBox->document());
     end.movePosition(QTextCursor::End);
-    end.insertText(line);
+    end.insertText(text);
 }
 
 void MainForm::LogBox_Change() {
@@ -386,63 +285,21 @@ void MainForm::LogBox_Change() {
         Qt::QueuedConnection);
 }
 
-void MainForm::Command1_Click() {
-    if (!m_busy) {
-        startJob();
-        return;
-    }
-    m_run.requestStop();
-    m_command1->setText(kStoppingCaption);
-    m_command1->setEnabled(false);
-    m_status->setText(kStoppingCaption);
+void MainForm::setProgress(int done, int total, const std::string& text) {
+    m_progress->setRange(0, std::max(total, 1));
+    m_progress->setValue(done);
+    m_progress->setFormat(QString::fromStdString(text));
+    m_progress->setTextVisible(total > 0);
 }
 
-void MainForm::startJob() {
-    auto job = std::make_shared<batch::JobSpec>(jobSpec());
-    auto summaryLine = std::make_shared<std::string>();
-    setBusy(true, QStringLiteral("Creating reports"));
-    m_run.start(
-        [this, job, summaryLine, password = password()] {
-            // The run's application lives and ends on the thread that created it, as
-            // automation objects belong to their creator's apartment.
-            batch::JobServices services{m_services.factory,
-                                        m_services.processes,
-                                        m_services.clock,
-                                        m_workerLog,
-                                        {password, ""}};
-            try {
-                const batch::JobResult result = batch::runJob(*job, services, m_run);
-                if (result.outcome != batch::JobOutcome::CouldNotRun)
-                    *summaryLine = result.summaryLine();
-            } catch (const std::exception& error) {
-                m_workerLog.AddToLog(std::string("The job ended unexpectedly: ") + error.what());
-            }
-        },
-        [this, summaryLine] { setBusy(false, QString::fromStdString(*summaryLine)); });
+void MainForm::post(std::function<void()> work) {
+    // Queued to this object: Qt drops what is still queued when the window goes.
+    QMetaObject::invokeMethod(this, std::move(work), Qt::QueuedConnection);
 }
 
-void MainForm::enableAffix(bool on) {
-    for (QWidget* affix : {static_cast<QWidget*>(m_prefix), static_cast<QWidget*>(m_btBefore),
-                           static_cast<QWidget*>(m_btAfter)})
-        affix->setEnabled(on);
-}
-
-void MainForm::Ops_Click() {
-    const bool ticked = m_ops->isChecked();
-    enableAffix(ticked);
-    if (!ticked)
-        return;
-    m_btBefore->setChecked(true);
-    selectWord(*m_prefix, batch::AffixKind::Date);
-}
-
-void MainForm::GoToSrc_Click() {
-    m_targetFolder->setPath(m_srcFolder->path());
-}
-
-void MainForm::crNewFolder_Click() {
+void MainForm::showNewFolder() {
     if (!m_newFolder) {
-        m_newFolder = new NewFolder(*m_targetFolder, m_services.messages);
+        m_newFolder = new NewFolder(*m_logic, m_services.window.messages);
         m_newFolder->setAttribute(Qt::WA_DeleteOnClose);
     }
     m_newFolder->show();
@@ -450,181 +307,49 @@ void MainForm::crNewFolder_Click() {
     m_newFolder->activateWindow();
 }
 
-void MainForm::RPOpen_Click() {
-    if (m_readPrompts) {
-        // While its reading runs the dialog is not shown yet; it shows when that ends.
-        if (m_readPrompts->isVisible()) {
-            m_readPrompts->raise();
-            m_readPrompts->activateWindow();
-        }
-        return;
-    }
-    if (m_busy)
-        return;
-
-    // The dialog and the busy state come first: reading the credential store may turn the
-    // event loop, and a second press or a Start meanwhile must find the reading under way.
-    m_readPrompts = new ReadPrompts(m_prompts, *this, m_services.messages, m_services.promptReader);
+void MainForm::showReadPrompts(const std::vector<std::string>& names) {
+    m_readPrompts = new ReadPrompts(m_logic->promptTable(), *m_logic, m_services.window.messages,
+                                    m_services.window.promptReader);
     m_readPrompts->setAttribute(Qt::WA_DeleteOnClose);
-    setBusy(true, QStringLiteral("Reading prompts"));
-    auto job = std::make_shared<batch::JobSpec>(jobSpec());
-    QString readError;
-    const logon::PromptReaderValues reader = m_services.promptReader.values(readError);
-    if (!readError.isEmpty())
-        m_services.messages.showMessage(utf8(readError));
-    job->reader.user = reader.user;
-    job->reader.system = reader.system;
-    auto names = std::make_shared<std::vector<std::string>>();
-
-    m_run.start(
-        [this, job, names, password = password(), readerPassword = reader.password] {
-            std::shared_ptr<reportapp::ReportApplication> BOApp;
-            batch::JobServices services{m_services.factory,
-                                        m_services.processes,
-                                        m_services.clock,
-                                        m_workerLog,
-                                        {password, readerPassword}};
-            try {
-                *names = batch::readPrompts(*job, services, m_prompts, m_run).names;
-            } catch (const std::exception& error) {
-                m_workerLog.AddToLog(std::string("The prompt reading ended unexpectedly: ") +
-                                     error.what());
-            }
-        },
-        [this, names] {
-            setBusy(false);
-            if (m_readPrompts) {
-                m_readPrompts->addPrompts(*names);
-                m_readPrompts->showAtItsPlace();
-            }
-        });
+    connect(m_readPrompts, &QObject::destroyed, this, [this] {
+        if (m_logic)
+            m_logic->readPromptsClosed();
+    });
+    m_readPrompts->addPrompts(names);
+    m_readPrompts->showAtItsPlace();
 }
 
-void MainForm::setBusy(bool busy, const QString& status) {
-    m_busy = busy;
-    // The application the CMS discovery created is not used again; it goes on this thread.
-    if (busy)
-        m_BOApp.reset();
-    const QList<QWidget*> readByRun{m_srcDrive,     m_srcFolder,   m_srcFiles,     m_rpOpen,
-                                    m_applyPrompts, m_targetDrive, m_targetFolder, m_goToSrc,
-                                    m_crNewFolder,  m_ops,         m_outPutFormat, m_userName,
-                                    m_logonType,    m_passWord,    m_lsCMS};
-    for (QWidget* control : readByRun)
-        control->setEnabled(!busy);
-    enableAffix(!busy && m_ops->isChecked());
-    m_command1->setText(busy ? kStopCaption : kStartCaption);
-    m_command1->setEnabled(true);
-    m_openJob->setEnabled(!busy);
-    m_runOptions->setEnabled(!busy);
-    m_status->setText(status.isEmpty() ? kReady : status);
-    if (busy) {
-        m_progress->setRange(0, 1);
-        m_progress->setValue(0);
-        m_progress->setTextVisible(false);
-    } else {
-        emit runFinished();
-    }
-}
-
-void MainForm::showProgress(int done, int total) {
-    m_progress->setRange(0, std::max(total, 1));
-    m_progress->setValue(done);
-    m_progress->setFormat(QStringLiteral("%1 of %2 reports").arg(done).arg(total));
-    m_progress->setTextVisible(true);
-}
-
-void MainForm::OpenJob_Click() {
-    if (m_busy)
+void MainForm::raiseReadPrompts() {
+    if (!m_readPrompts)
         return;
-    const QString path = m_services.jobFiles.openPath();
-    if (path.isEmpty() || m_busy)
-        return;
-    try {
-        const batch::JobSpec job = jobfile::JobFile::read(utf8(path));
-        checkJob(job, utf8(path));
-        applyJob(job);
-    } catch (const jobfile::JobFileError& error) {
-        m_services.messages.showMessage(error.what());
-    }
+    m_readPrompts->raise();
+    m_readPrompts->activateWindow();
 }
 
-void MainForm::SaveJob_Click() {
-    const QString path = m_services.jobFiles.savePath();
-    if (path.isEmpty())
-        return;
-    try {
-        jobfile::JobFile::write(utf8(path), jobSpec());
-    } catch (const jobfile::JobFileError& error) {
-        m_services.messages.showMessage(error.what());
-    }
-}
-
-void MainForm::RunOptions_Click() {
-    RunOptionsDialog dialog(m_kept, this);
-    if (dialog.exec() == QDialog::Accepted && !m_busy)
-        m_kept = dialog.job();
-}
-
-void MainForm::checkJob(const batch::JobSpec& job, const std::string& path) const {
-    const auto fail = [&path](const std::string& why) {
-        throw jobfile::JobFileError("Cannot use job file \"" + path + "\": " + why);
-    };
-    try {
-        batch::checkJob(job);
-    } catch (const batch::JobSpecError& error) {
-        fail(error.what());
-    }
-    const QDir target(QString::fromStdString(env::absoluteFolder(job.target)));
-    if (!target.exists() || !target.isReadable())
-        fail("the target folder \"" + job.target + "\" does not exist");
-
-    std::set<std::string> newNames;
-    for (const batch::PromptPreset& preset : job.presets)
-        if (!m_prompts.valueOf(preset.name))
-            newNames.insert(preset.name);
-    if (newNames.size() > prompts::Prompts::kSize - m_prompts.usedCount())
-        fail("its prompts do not fit into the prompt table of " +
-             std::to_string(prompts::Prompts::kSize) + " entries");
-}
-
-void MainForm::applyJob(const batch::JobSpec& job) {
-    const auto text = [](const std::string& value) { return QString::fromStdString(value); };
-    const QString source = QDir(text(env::folderOrCurrent(job.source))).absolutePath();
-    m_srcDrive->setDrive(m_srcDrive->driveOf(source));
-    m_srcFolder->setPath(source);
-    QSet<QString> wanted;
-    for (const std::string& name : job.reports.value_or(std::vector<std::string>{}))
-        wanted.insert(text(name));
-    // A job that names no reports runs every report of the folder.
-    for (int i = 0; i < m_srcFiles->count(); ++i)
-        m_srcFiles->item(i)->setSelected(!job.reports || wanted.contains(m_srcFiles->name(i)));
-    const QString target = text(env::absoluteFolder(job.target));
-    m_targetDrive->setDrive(m_targetDrive->driveOf(target));
-    m_targetFolder->setPath(target);
-    selectWord(*m_outPutFormat, job.format);
-    selectWord(*m_logonType, job.logon);
-    m_userName->setText(text(job.user));
-    m_lsCMS->setCurrentIndex(m_lsCMS->findText(text(job.cms), Qt::MatchExactly));
-    m_lsCMS->setEditText(text(job.cms));
-    const bool affix = job.affix != batch::AffixKind::None;
-    m_ops->setChecked(affix);
-    enableAffix(affix);
-    if (affix) {
-        selectWord(*m_prefix, job.affix);
-        (job.affixPlace == batch::AffixPlace::After ? m_btAfter : m_btBefore)->setChecked(true);
-    }
-    m_applyPrompts->setChecked(job.applyPrompts);
-    for (const batch::PromptPreset& preset : job.presets)
-        m_prompts.preset(preset.name, preset.value);
-    m_kept = job;
-}
-
-void MainForm::closeEvent(QCloseEvent* event) {
-    m_run.stopAndWait();
+void MainForm::closeDialogs() {
     if (m_newFolder)
         m_newFolder->close();
     if (m_readPrompts)
         m_readPrompts->close();
+}
+
+std::optional<desk::RunOptions> MainForm::editRunOptions(const desk::RunOptions& current) {
+    RunOptionsDialog dialog(current, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.options();
+}
+
+std::string MainForm::chooseJobToOpen() {
+    return m_services.jobFiles.openPath().toUtf8().toStdString();
+}
+
+std::string MainForm::chooseJobToSave() {
+    return m_services.jobFiles.savePath().toUtf8().toStdString();
+}
+
+void MainForm::closeEvent(QCloseEvent* event) {
+    m_logic->close();
     event->accept();
 }
 

@@ -1,31 +1,29 @@
 #pragma once
 
+#include "desk/NewFolderLogic.h"
 #include "log/MessageSink.h"
 #include "ui/TwipsScale.h"
+#include "ui/WidgetControls.h"
 
 #include <QWidget>
 
-class QLineEdit;
-class QPushButton;
+namespace vantrel::desk {
+class MainFormLogic;
+}
 
 namespace vantrel::ui {
 
-class FolderList;
-
-// Creates one folder inside the target folder and makes it the target.
-class NewFolder : public QWidget {
+// The new-folder dialog's controls over its logic.
+class NewFolder : public QWidget, public WidgetControls<desk::View> {
     Q_OBJECT
 public:
-    NewFolder(FolderList& targetFolder, log::MessageSink& messages);
+    NewFolder(desk::MainFormLogic& main, log::MessageSink& messages);
+
+    void closeWindow() override { QWidget::close(); }
 
 private:
-    void btOK_Click();
-
-    FolderList& m_targetFolder;
-    log::MessageSink& m_messages;
     TwipsScale m_scale;
-    QLineEdit* m_newDir = nullptr;
-    QPushButton* m_btOK = nullptr;
+    desk::NewFolderLogic m_logic;
 };
 
 } // namespace vantrel::ui

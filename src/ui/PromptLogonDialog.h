@@ -1,32 +1,26 @@
 #pragma once
 
+#include "desk/PromptLogonLogic.h"
+#include "desk/PromptReaderStore.h"
 #include "log/MessageSink.h"
-#include "ui/PromptReaderStore.h"
+#include "ui/WidgetControls.h"
 
 #include <QDialog>
 
-class QCheckBox;
-class QLineEdit;
-
 namespace vantrel::ui {
 
-// Shows and changes the user, password and CMS a prompt reading logs on with. The password
-// field starts empty whatever is stored: typing one replaces it, leaving it empty keeps it.
-class PromptLogonDialog : public QDialog {
+// The prompt reader's logon dialog: its fields over its logic.
+class PromptLogonDialog : public QDialog, public WidgetControls<desk::View> {
     Q_OBJECT
 public:
-    PromptLogonDialog(PromptReaderStore& store, log::MessageSink& messages,
+    PromptLogonDialog(desk::PromptReaderStore& store, log::MessageSink& messages,
                       QWidget* parent = nullptr);
 
-    void accept() override;
+    void accept() override { m_logic.accept(); }
+    void closeWindow() override { QDialog::accept(); }
 
 private:
-    PromptReaderStore& m_store;
-    log::MessageSink& m_messages;
-    QLineEdit* m_user = nullptr;
-    QLineEdit* m_password = nullptr;
-    QCheckBox* m_forget = nullptr;
-    QLineEdit* m_system = nullptr;
+    desk::PromptLogonLogic m_logic;
 };
 
 } // namespace vantrel::ui

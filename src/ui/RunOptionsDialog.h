@@ -1,29 +1,25 @@
 #pragma once
 
-#include "batch/JobSpec.h"
+#include "desk/RunOptions.h"
+#include "desk/RunOptionsLogic.h"
+#include "ui/WidgetControls.h"
 
 #include <QDialog>
 
-class QDoubleSpinBox;
-class QSpinBox;
-
 namespace vantrel::ui {
 
-// Edits the watchdog and the retries that every job of the window runs with.
-class RunOptionsDialog : public QDialog {
+// Edits the time limit per report and the retries that every job of the window runs with.
+class RunOptionsDialog : public QDialog, public WidgetControls<desk::View> {
     Q_OBJECT
 public:
-    RunOptionsDialog(const batch::JobSpec& job, QWidget* parent = nullptr);
+    RunOptionsDialog(const desk::RunOptions& current, QWidget* parent = nullptr);
 
-    // The job with its time limit and retries as edited; a time limit left as shown keeps
-    // its exact value.
-    batch::JobSpec job() const;
+    // The options as edited.
+    desk::RunOptions options() { return m_logic.options(); }
+    void closeWindow() override { QDialog::accept(); }
 
 private:
-    batch::JobSpec m_initial;
-    double m_shownTimeout = 0.0; // the initial timeout as the box rounds it
-    QDoubleSpinBox* m_reportTimeout = nullptr;
-    QSpinBox* m_retries = nullptr;
+    desk::RunOptionsLogic m_logic;
 };
 
 } // namespace vantrel::ui

@@ -1,5 +1,6 @@
 #include "batch/JobWords.h"
 #include "batch/SystemClock.h"
+#include "desk/PromptReaderStore.h"
 #include "env/SystemConnectionFolder.h"
 #include "env/SystemProcessTable.h"
 #include "reportapp/Engines.h"
@@ -8,7 +9,7 @@
 #include "ui/KeychainCredentialStore.h"
 #include "ui/MainForm.h"
 #include "ui/MessageBoxes.h"
-#include "ui/PromptReaderStore.h"
+#include "ui/SettingsFile.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -18,6 +19,8 @@
 #include <cstdio>
 #include <optional>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -84,8 +87,12 @@ int main(int argc, char* argv[]) {
     }
     std::unique_ptr<vantrel::reportapp::ReportApplicationFactory> factory;
     try {
-        // The window keeps the engine's default bounds on a refresh.
-        factory = vantrel::reportapp::makeFactory({engineChosen, profileFolder.toStdString(), {}});
+        factory = vantrel::reportapp::makeFactory(
+            // The window keeps the engine's default bounds on a refresh; its warnings go to
+            // standard error, as its other messages for a person outside a window do.
+            {engineChosen, profileFolder.toStdString(), {}, [](const std::string& message) {
+                 std::fprintf(stderr, "vantrel: warning: %s\n", message.c_str());
+             }});
     } catch (const std::invalid_argument& error) {
         std::fprintf(stderr, "vantrel: %s\n", error.what());
         return kBadUsage;
@@ -94,12 +101,20 @@ int main(int argc, char* argv[]) {
     vantrel::env::SystemConnectionFolder connections;
     vantrel::ui::MessageBoxes messages;
     vantrel::ui::KeychainCredentialStore credentials;
-    vantrel::ui::PromptReaderStore promptReader(settings, credentials);
+    vantrel::ui::SettingsFile settingsFile(settings);
+    vantrel::desk::PromptReaderStore promptReader(settingsFile, credentials);
     vantrel::batch::SystemClock clock;
     vantrel::ui::DialogJobFileChooser jobFiles;
 
-    vantrel::ui::MainForm window({*factory, processes, connections, messages, promptReader, clock,
-                                  jobFiles, vantrel::ui::DriveList::systemDrives(), startFolder});
+    std::vector<std::string> drives;
+    for (const QString& drive : vantrel::ui::DriveList::systemDrives())
+        drives.push_back(QDir::toNativeSeparators(drive).toStdString());
+    // A saved job names the engine and profile this window runs with.
+    vantrel::ui::MainForm window(
+        {{*factory, processes, connections, messages, promptReader, clock, std::move(drives),
+          QDir::toNativeSeparators(startFolder).toStdString(), engineChosen,
+          profileFolder.toStdString()},
+         jobFiles});
     window.show();
     return QApplication::exec();
 }

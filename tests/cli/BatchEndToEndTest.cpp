@@ -264,6 +264,9 @@ TEST_F(ReadBack, Pdf) {
     expectRows(text);
     EXPECT_THAT(text, HasSubstr("Südwest"));
     EXPECT_THAT(text, HasSubstr("Sales by region, 2024-2025"));
+    // The run's local date and time beside the page number.
+    EXPECT_THAT(text, ::testing::ContainsRegex("[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2} +"
+                                               "Page 1 of 1"));
 }
 
 TEST_F(ReadBack, Excel) {
@@ -357,6 +360,31 @@ TEST_F(BrokenFixtures, EachBrokenReportFailsWithItsCauseAndTheOthersGoOn) {
     EXPECT_FALSE(fs::exists(noDatabase));
     EXPECT_FALSE(fs::exists(sqlError));
     EXPECT_EQ(readFile(output("d good.txt")), "name\tprice\r\nLamp\t9.5\r\nChair\t20\r\n");
+}
+
+// A declared column the result lacks is a warning for a person, never a log line; the
+// formats reach the PDF.
+TEST_F(BrokenFixtures, DeclaredFormatsShowInThePdfAndAMissingColumnIsAWarning) {
+    temp.write("broken/e formats.rep", "database = \"shop.sqlite\"\n"
+                                       "query = \"SELECT name, price FROM items\"\n"
+                                       "[[columns]]\nname = \"price\"\nformat = \"#,##0.00\"\n"
+                                       "[[columns]]\nname = \"cost\"\nformat = \"0\"\n");
+    const ChildResult result =
+        batch({"--profile", home, "--source", source, "--target", target, "--logon", "FreehandSQL",
+               "--format", "PDF", "--report", "e formats.rep"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    const std::string file = output("e formats.pdf");
+    EXPECT_EQ(jobBody(result, kStandalone), exportedLines("e formats.rep", file));
+    // A sanitizer build may add its own report after these lines.
+    const std::vector<std::string> err = linesOf(result.err);
+    ASSERT_GE(err.size(), 2u) << result.err;
+    EXPECT_EQ(err[0], "vantrel-batch: warning: the report file \"" + source +
+                          "/e formats.rep\" declares a format for the column \"cost\", which its "
+                          "result does not have");
+    EXPECT_THAT(err[1], MatchesRegex("Exported 1 of 1 report, 0 failed, in .*"));
+    const std::string text = readBack("pdftotext", {"-layout", file, "-"});
+    EXPECT_THAT(text, MatchesRegex("(.|\n)*Lamp +9\\.50\n(.|\n)*"));
+    EXPECT_THAT(text, MatchesRegex("(.|\n)*Chair +20\\.00\n(.|\n)*"));
 }
 
 // Two reports of one document name: the first in the folder's order keeps the output.
@@ -679,7 +707,8 @@ const CliCase kCliCases[] = {
      Fixture::Examples,
      {"--report", "Regional Sales.rep", "--format", "TXT", "--prompt", "Enter region=South"},
      0,
-     "\nWarning: No report that ran asks the prompt \"Enter region\"; did you mean \"Enter "
+     "\nvantrel-batch: warning: No report that ran asks the prompt \"Enter region\"; did you mean "
+     "\"Enter "
      "region:\"?\n",
      {"\"warnings\": [\"No report that ran asks the prompt \\\"Enter region\\\"; did you "
       "mean \\\"Enter region:\\\"?\"]"}},
@@ -687,7 +716,8 @@ const CliCase kCliCases[] = {
      Fixture::Examples,
      {"--report", "Regional Sales.rep", "--format", "TXT", "--prompt", "Colour=Red"},
      0,
-     "\nWarning: No report that ran asks the prompt \"Colour\", so its value was not used\n",
+     "\nvantrel-batch: warning: No report that ran asks the prompt \"Colour\", so its value was "
+     "not used\n",
      {}},
     {"a Universe logon without a CMS",
      Fixture::None,

@@ -54,6 +54,29 @@ TEST_F(ReportFileTest, NameDefaultsToTheFileStemAndTitleIsOptional) {
     EXPECT_TRUE(report.variables().empty());
 }
 
+TEST_F(ReportFileTest, ReadsColumnFormatsAndGivesADateColumnTheIsoFormat) {
+    const ReportFile report = ReportFile::load(write("Formats.rep", R"(
+database = "a.db"
+query = "SELECT 1"
+[[columns]]
+name = "Revenue"
+format = "#,##0.00"
+[[columns]]
+name = "Day"
+type = "date"
+[[columns]]
+name = "Shipped"
+format = "dd.mm.yyyy"
+)"));
+    ASSERT_EQ(report.columns().size(), 3u);
+    EXPECT_EQ(report.columns()[0].name, "Revenue");
+    EXPECT_EQ(report.columns()[0].format.code(), "#,##0.00");
+    EXPECT_EQ(report.columns()[0].format.kind(), reportapp::local::ColumnFormat::Kind::Number);
+    EXPECT_EQ(report.columns()[1].format.code(), "yyyy-mm-dd");
+    EXPECT_EQ(report.columns()[1].format.kind(), reportapp::local::ColumnFormat::Kind::Date);
+    EXPECT_EQ(report.columns()[2].format.kind(), reportapp::local::ColumnFormat::Kind::Date);
+}
+
 struct LoaderCase {
     const char* text;
     const char* expected; // what follows the file's path in the description
@@ -96,6 +119,27 @@ const LoaderCase kLoaderCases[] = {
      "line 4, column 8: the variable name \"Region\\x1B[2J\" holds a control character"},
     {"database = 'a.db'\nquery = 'SELECT 1'\n\"ti\\u0000tle\" = 'x'\n",
      "line 3, column 1: unknown key \"ti\\x00tle\""},
+    {"database = 'a.db'\nquery = 'SELECT 1'\n[[columns]]\nname = 'Revenue'\nformat = '0.00 €'\n",
+     "line 5, column 10: the format \"0.00 €\" of the column \"Revenue\" is none of 0, 0.0…, "
+     "#,##0, #,##0.0…, 0%, 0.0…% (numbers) or yyyy-mm-dd, dd.mm.yyyy, mm/dd/yyyy, dd/mm/yyyy "
+     "(dates)"},
+    {"database = 'a.db'\nquery = 'SELECT 1'\n[[columns]]\nname = 'Day'\ntype = 'date'\n"
+     "format = '#,##0'\n",
+     "line 6, column 10: the date column \"Day\" needs a date format, not \"#,##0\""},
+    {"database = 'a.db'\nquery = 'SELECT 1'\n[[columns]]\nname = 'Day'\ntype = 'datetime'\n",
+     "line 5, column 8: the type \"datetime\" of the column \"Day\" is not \"date\", the one type "
+     "known"},
+    {"database = 'a.db'\nquery = 'SELECT 1'\n[[columns]]\nname = 'Day'\n",
+     "line 3, column 1: the column \"Day\" declares neither a \"format\" nor a \"type\""},
+    {"database = 'a.db'\nquery = 'SELECT 1'\n[[columns]]\nname = 'A'\nformat = '0'\n"
+     "[[columns]]\nname = 'A'\nformat = '0.0'\n",
+     "line 7, column 8: the column \"A\" is declared twice"},
+    {"database = 'a.db'\nquery = 'SELECT 1'\n[[columns]]\nname = 'A'\nformat = '0'\nwidth = 3\n",
+     "line 6, column 1: unknown column field \"width\""},
+    {"database = 'a.db'\nquery = 'SELECT 1'\ncolumns = ['A']\n",
+     "line 3, column 12: each entry of \"columns\" must be a table, not a string"},
+    {"database = 'a.db'\nquery = 'SELECT 1'\n[[columns]]\nformat = '0'\n",
+     "line 3, column 1: the key \"name\" in [[columns]] is missing"},
 };
 
 TEST_F(ReportFileTest, NamesTheFileThePlaceAndTheFaultOfEachBadFile) {

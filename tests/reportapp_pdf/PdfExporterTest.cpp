@@ -26,6 +26,8 @@ namespace {
 
 using TableRows = vantrel::support::MemoryRows;
 
+constexpr const char* kRunDateTime = "2001-02-03 04:05";
+
 Cell text(std::string value) {
     return {Cell::Type::Text, 0, 0.0, std::move(value)};
 }
@@ -101,12 +103,45 @@ protected:
                           std::vector<std::pair<std::string, std::string>> prompts,
                           const TableRows& rows) {
         std::string path = (m_dir / "out.pdf").string();
-        PdfExporter().write({"Doc", title, std::move(prompts), rows}, path);
+        PdfExporter().write({"Doc", title, std::move(prompts), rows, {}, kRunDateTime}, path);
         return path;
     }
 
     std::filesystem::path m_dir;
 };
+
+// The longest number is formatted before the columns are sized, also past the first rows
+// that size them, so no formatted number is cut; a real without a format shows 15 digits.
+TEST_F(PdfExporterTest, ShowsDeclaredFormatsAndFifteenDigitsOfAReal) {
+    std::vector<std::vector<Cell>> data;
+    for (int row = 0; row < 210; ++row) {
+        data.push_back({row == 205 ? integer(1234567890) : real(1.5, "1.5"), real(0.256, "0.256"),
+                        text("2024-01-05"), real(2.6666666666666665, "2.6666666666666665")});
+    }
+    TableRows rows({"Revenue", "Share", "Day", "Ratio"}, std::move(data));
+    const std::string path = (m_dir / "out.pdf").string();
+    PdfExporter().write({"Doc",
+                         "Formats",
+                         {},
+                         rows,
+                         {*ColumnFormat::parse("#,##0.00"), *ColumnFormat::parse("0.0%"),
+                          *ColumnFormat::parse("dd/mm/yyyy")}},
+                        path);
+    std::string all;
+    for (const std::string& page : pdfPages(path)) {
+        all += page;
+    }
+    for (const char* shown : {" 1.50 25.6% 05/01/2024 ", " 2.66666666666667\n"}) {
+        EXPECT_NE(all.find(shown), std::string::npos) << shown;
+    }
+    EXPECT_EQ(all.find("2.6666666666666665"), std::string::npos);
+    // pdftotext reads a cut cell's whole text, so the cut shows in its width only.
+    std::vector<Word> words = pdfWords(path);
+    const Word& largest = find(words, "1,234,567,890.00");
+    const Word& small = find(words, "1.50");
+    EXPECT_GT(largest.right - largest.left, 3.5 * (small.right - small.left));
+    EXPECT_NEAR(largest.right, small.right, 0.5);
+}
 
 TEST_F(PdfExporterTest, ShowsTitlePromptsAndUnicodeCells) {
     TableRows rows({"City", "Country", "Amount", "Ratio"},
@@ -180,8 +215,9 @@ TEST_F(PdfExporterTest, RepeatsHeaderAndNumbersEveryPage) {
                 EXPECT_THAT(pages[i], HasSubstr("Name"));
                 EXPECT_THAT(pages[i], HasSubstr("Number"));
             }
-            EXPECT_THAT(pages[i], HasSubstr("Page " + std::to_string(i + 1) + " of " +
-                                            std::to_string(pages.size())));
+            EXPECT_THAT(pages[i], ::testing::ContainsRegex(std::string(kRunDateTime) + " +Page " +
+                                                           std::to_string(i + 1) + " of " +
+                                                           std::to_string(pages.size()) + "\n"));
             all += pages[i];
         }
         for (int i = 0; i < paging.rows; ++i) {
@@ -192,16 +228,22 @@ TEST_F(PdfExporterTest, RepeatsHeaderAndNumbersEveryPage) {
     }
 }
 
-TEST_F(PdfExporterTest, EmptyResultShowsHeaderOnly) {
+TEST_F(PdfExporterTest, EmptyResultSaysSoUnderTheHeader) {
     TableRows rows({"Region", "Total"}, {});
-    std::vector<std::string> pages = pdfPages(exportPdf("Nothing", {{"Year", "1999"}}, rows));
+    const std::string path = exportPdf("Nothing", {{"Year", "1999"}}, rows);
+    std::vector<std::string> pages = pdfPages(path);
 
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_THAT(pages[0], HasSubstr("Nothing"));
     EXPECT_THAT(pages[0], HasSubstr("Year: 1999"));
-    EXPECT_THAT(pages[0], HasSubstr("Region"));
-    EXPECT_THAT(pages[0], HasSubstr("Total"));
-    EXPECT_THAT(pages[0], HasSubstr("Page 1 of 1"));
+    EXPECT_THAT(pages[0], ::testing::ContainsRegex("Region +Total"));
+    EXPECT_THAT(pages[0], ::testing::ContainsRegex("2001-02-03 04:05 +Page 1 of 1"));
+    const std::vector<Word> words = pdfWords(path);
+    const Word& no = find(words, "No");
+    EXPECT_GT(no.top, find(words, "Region").top);
+    EXPECT_NEAR(no.left, find(words, "Region").left, 0.5);
+    EXPECT_LT(no.top, find(words, "Page").top);
+    EXPECT_EQ(find(words, "rows.").top, no.top);
 }
 
 TEST_F(PdfExporterTest, ManyColumnsTurnLandscapeAndLongCellsStayInTheirColumn) {

@@ -80,8 +80,8 @@ protected:
     static std::string xls2csv(const std::string& path) {
         return run("xls2csv -d utf-8 '" + path + "'");
     }
-    static std::string xlrd(const std::string& path) {
-        return run("/usr/bin/python3 " VANTREL_XLS_DUMP " '" + path + "' 2>&1");
+    static std::string xlrd(const std::string& path, const std::string& options = "") {
+        return run("/usr/bin/python3 " VANTREL_XLS_DUMP " " + options + " '" + path + "' 2>&1");
     }
 
     fs::path m_folder;
@@ -114,6 +114,49 @@ TEST_F(XlsExporterTest, TypedCellsReadBackAsTextNumbersAndBlanks) {
                                      "text:東京 Ω\tnumber:1099511627776.0\tnumber:1e+20\ttext:",
                                      "blank:\ttext:9007199254740993\ttext:Inf\ttext:Smith",
                                  }));
+}
+
+ColumnFormat format(const char* code) {
+    return *ColumnFormat::parse(code);
+}
+
+// Declared number formats and dates reach the workbook as formats of numbers, and every
+// column is as wide as its longest shown text, the bold header's included.
+TEST_F(XlsExporterTest, DeclaredFormatsGiveFormattedNumbersDateCellsAndFittingWidths) {
+    const MemoryRows rows(
+        {"Product", "Revenue", "Share", "Day", "Units", "Amount"},
+        {
+            {textCell("Widget deluxe edition"), realCell(1234567.891, "1234567.891"),
+             realCell(0.256, "0.256"), textCell("2024-01-05"), integerCell(12),
+             realCell(2.6666666666666665, "2.6666666666666665")},
+            {textCell("Gear"), integerCell(42), textCell("n/a"), textCell("1899-12-31"),
+             integerCell(7), realCell(0.5, "0.5")},
+            {textCell("東京"), realCell(-0.5, "-0.5"), nullCell(), textCell("not a date"),
+             integerCell(123456), nullCell()},
+            {textCell("Huge"), integerCell(9007199254740993), nullCell(), nullCell(), nullCell(),
+             nullCell()},
+        });
+    const std::string path = (m_folder / "out.xls").string();
+    XlsExporter().write({"Formats",
+                         "",
+                         {},
+                         rows,
+                         {ColumnFormat(), format("#,##0.00"), format("0.0%"), format("dd.mm.yyyy"),
+                          ColumnFormat(), ColumnFormat()}},
+                        path);
+    EXPECT_EQ(lines(xlrd(path, "--widths")),
+              (std::vector<std::string>{
+                  "sheet Formats 5x6",
+                  "widths 22 26 7 11 7 17",
+                  "text*:Product\ttext*:Revenue\ttext*:Share\ttext*:Day\ttext*:Units\ttext*:Amount",
+                  "text:Widget deluxe edition\tnumber[#,##0.00]:1234567.891\tnumber[0.0%]:0.256\t"
+                  "date[dd.mm.yyyy]:2024-01-05\tnumber:12.0\tnumber:2.6666666666666665",
+                  "text:Gear\tnumber[#,##0.00]:42.0\ttext:n/a\ttext:31.12.1899\tnumber:7.0\t"
+                  "number:0.5",
+                  "text:東京\tnumber[#,##0.00]:-0.5\tblank:\ttext:not a date\tnumber:123456.0\t"
+                  "blank:",
+                  "text:Huge\ttext:9,007,199,254,740,993.00\tblank:\tblank:\tblank:\tblank:",
+              }));
 }
 
 // Texts long and many enough to cross the 8,224-byte records of the string table at
@@ -173,9 +216,10 @@ TEST_F(XlsExporterTest, RowsBeyondASheetContinueOnTheNextWithTheHeader) {
     }
     expected += "\f";
     EXPECT_EQ(firstDifference(xls2csv(path), expected), "");
-    const std::string dump = xlrd(path);
-    EXPECT_NE(dump.find("sheet Big 65536x2\n"), std::string::npos);
-    EXPECT_NE(dump.find("sheet Big2 4466x2\n"), std::string::npos);
+    // Every sheet has the widths of the whole result.
+    const std::string dump = xlrd(path, "--widths");
+    EXPECT_NE(dump.find("sheet Big 65536x2\nwidths 6 10\n"), std::string::npos);
+    EXPECT_NE(dump.find("sheet Big (2) 4466x2\nwidths 6 10\n"), std::string::npos);
 }
 
 TEST_F(XlsExporterTest, NoRowsGiveTheHeaderAlone) {

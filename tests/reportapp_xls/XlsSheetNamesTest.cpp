@@ -12,20 +12,21 @@ struct NameCase {
 };
 
 const NameCase kNameCases[] = {
-    {"Sales", u"Sales", u"Sales2"},
-    {"Q1/Q2: [North]*?\\x", u"Q1_Q2_ _North____x", u"Q1_Q2_ _North____x2"},
-    {"", u"Sheet1", u"Sheet2"},
-    {"::", u"__", u"__2"},
-    {"'Quoted'", u"_Quoted_", u"_Quoted'2"},
+    {"Sales", u"Sales", u"Sales (2)"},
+    {"Q1/Q2: [North]*?\\x", u"Q1_Q2_ _North____x", u"Q1_Q2_ _North____x (2)"},
+    {"", u"Sheet1", u"Sheet1 (2)"},
+    {"::", u"__", u"__ (2)"},
+    {"'Quoted'", u"_Quoted_", u"_Quoted' (2)"},
+    {"R100000", u"R100000", u"R100000 (2)"},
     {"Monthly revenue by region and product", u"Monthly revenue by region and p",
-     u"Monthly revenue by region and 2"},
+     u"Monthly revenue by region a (2)"},
     // A plain cut of the second name would repeat the first.
-    {"Revenue per region and quarter2", u"Revenue per region and quarter2",
-     u"Revenue per region and quarter3"},
-    {"Umsätze München € 東京", u"Umsätze München € 東京", u"Umsätze München € 東京2"},
+    {"Revenue per region and quar (2)", u"Revenue per region and quar (2)",
+     u"Revenue per region and quar (3)"},
+    {"Umsätze München € 東京", u"Umsätze München € 東京", u"Umsätze München € 東京 (2)"},
     // The emoji needs two UTF-16 units, which would end past the 31st.
     {"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaa😀", u"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
-     u"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaa2"},
+     u"aaaaaaaaaaaaaaaaaaaaaaaaaaa (2)"},
 };
 
 class XlsSheetNamesTest : public ::testing::TestWithParam<NameCase> {};
@@ -47,7 +48,7 @@ TEST(XlsSheetNames, ManySheetsStayUniqueAndShort) {
         EXPECT_EQ(std::count(seen.begin(), seen.end(), name), 0);
         seen.push_back(name);
     }
-    EXPECT_EQ(seen[99], std::u16string(28, u'n') + u"100");
+    EXPECT_EQ(seen[99], std::u16string(25, u'n') + u" (100)");
 }
 
 } // namespace

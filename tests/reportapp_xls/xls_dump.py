@@ -1,5 +1,7 @@
 # Prints every sheet of a workbook as xlrd reads it: the name and size, then one line
-# per row with each cell as kind:value, "*" marking a bold cell, tabs between cells.
+# per row with each cell as kind:value, "*" marking a bold cell, a number format other
+# than General in brackets, dates as YYYY-MM-DD, tabs between cells. With --widths, a line
+# of the columns' widths in characters follows each sheet's name.
 # First it checks the EXTSST index against the shared strings, which xlrd does not read.
 import struct
 import sys
@@ -8,7 +10,7 @@ import xlrd
 import xlrd.compdoc
 
 KINDS = {xlrd.XL_CELL_EMPTY: "empty", xlrd.XL_CELL_TEXT: "text",
-         xlrd.XL_CELL_NUMBER: "number", xlrd.XL_CELL_BLANK: "blank"}
+         xlrd.XL_CELL_NUMBER: "number", xlrd.XL_CELL_BLANK: "blank", xlrd.XL_CELL_DATE: "date"}
 
 
 def globals_records(stream):
@@ -58,16 +60,26 @@ def check_index(path):
 
 
 sys.stdout.reconfigure(encoding="utf-8")
-check_index(sys.argv[1])
-book = xlrd.open_workbook(sys.argv[1], formatting_info=True)
+widths = "--widths" in sys.argv[1:]
+path = [argument for argument in sys.argv[1:] if argument != "--widths"][0]
+check_index(path)
+book = xlrd.open_workbook(path, formatting_info=True)
 for sheet in book.sheets():
     print(f"sheet {sheet.name} {sheet.nrows}x{sheet.ncols}")
+    if widths:
+        print("widths " + " ".join(f"{sheet.colinfo_map[column].width / 256:g}"
+                                   if column in sheet.colinfo_map else "default"
+                                   for column in range(sheet.ncols)))
     for row in range(sheet.nrows):
         cells = []
         for column in range(sheet.ncols):
             cell = sheet.cell(row, column)
             font = book.font_list[book.xf_list[cell.xf_index].font_index]
             value = repr(cell.value) if cell.ctype == xlrd.XL_CELL_NUMBER else cell.value
+            if cell.ctype == xlrd.XL_CELL_DATE:
+                value = "%04d-%02d-%02d" % xlrd.xldate_as_tuple(cell.value, book.datemode)[:3]
             bold = "*" if font.bold and font.weight == 700 else ""
-            cells.append(f"{KINDS.get(cell.ctype, cell.ctype)}{bold}:{value}")
+            code = book.format_map[book.xf_list[cell.xf_index].format_key].format_str
+            shown = f"[{code}]" if code != "General" else ""
+            cells.append(f"{KINDS.get(cell.ctype, cell.ctype)}{bold}{shown}:{value}")
         print("\t".join(cells))

@@ -25,7 +25,7 @@ std::vector<JobTableRow> jobTable(const std::string& folder) {
     // TOML literal strings hold a path as it is, backslashes included.
     const std::string path = "'" + folder + "'";
     return {
-        {"nothing given takes every default", "", {}, [](batch::JobSpec&) {}},
+        {"nothing given takes every default", "", {}, [](JobWindow&) {}, [](batch::JobSpec&) {}},
         {"every setting, words in any letter case",
          "source = " + path + "\nreport = [\"Stock.rep\", \"Sales.rep\"]\ntarget = " + path +
              "\nformat = \"pdf\"\nlogon = \"freehandsql\"\nuser = \"ann\"\ncms = \"CMS1\"\n"
@@ -55,6 +55,24 @@ std::vector<JobTableRow> jobTable(const std::string& folder) {
                   {"--report-timeout", "1.5"},
                   {"--retries", "2"},
                   {"--summary-json", "/var/vantrel/summary.json"}}),
+         [folder](JobWindow& w) {
+             w.openJob("password-file = '/etc/vantrel/pw'\nreader-user = \"reader\"\n"
+                       "reader-system = \"CMS2\"\n"
+                       "reader-password-file = '/etc/vantrel/reader.pw'\n"
+                       "max-result-size = \"512M\"\nmin-temp-free = 1048576\n"
+                       "summary-json = '/var/vantrel/summary.json'\n");
+             w.openSource(folder);
+             w.selectReports({"Stock.rep", "Sales.rep"});
+             w.openTarget(folder);
+             w.choose("OutPutFormat", "PDF");
+             w.choose("LogonType", "FreehandSQL");
+             w.type("UserName", "ann");
+             w.type("lsCMS", "CMS1");
+             w.click("Ops");
+             w.choose("Prefix", "DateTime");
+             w.click("btAfter");
+             w.runOptions(1.5, 2);
+         },
          [folder](batch::JobSpec& j) {
              j.source = folder;
              j.reports = std::vector<std::string>{"Stock.rep", "Sales.rep"};
@@ -81,6 +99,16 @@ std::vector<JobTableRow> jobTable(const std::string& folder) {
              "password-stdin = true\n\n[prompt]\nYear = \"2007\"\n\"Enter region:\" = \"North\"\n",
          {"--source", folder, "--report", "Wages.rep", "--format", "txt", "--affix", "Date",
           "--password-stdin", "--prompt", "Year=2007", "--prompt", "Enter region:=North"},
+         [folder](JobWindow& w) {
+             w.openJob("password-stdin = true\n");
+             w.openSource(folder);
+             w.selectReports({"Wages.rep"});
+             w.choose("OutPutFormat", "TXT");
+             w.click("Ops");
+             w.click("ApplyPrompts");
+             w.setPrompt("Year", "2007");
+             w.setPrompt("Enter region:", "North");
+         },
          [folder](batch::JobSpec& j) {
              j.source = folder;
              j.reports = std::vector<std::string>{"Wages.rep"};
@@ -95,6 +123,11 @@ std::vector<JobTableRow> jobTable(const std::string& folder) {
          "engine = \"com\"\nretries = 0\n",
          {"--apply-prompts", "--logon", "universe", "--cms", "Main CMS", "--user", "bob",
           "--engine", "Com", "--retries", "0"},
+         [](JobWindow& w) {
+             w.click("ApplyPrompts");
+             w.type("lsCMS", "Main CMS");
+             w.type("UserName", "bob");
+         },
          [](batch::JobSpec& j) {
              j.applyPrompts = true;
              j.cms = "Main CMS";

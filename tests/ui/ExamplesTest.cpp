@@ -26,10 +26,18 @@ private slots:
         env::SystemConnectionFolder connections;
         batch::SystemClock clock;
         const QString target = world.addFolder(world.root.filePath("exports"));
-        ui::MainForm window({factory, world.processes, connections, world.messages,
-                             *world.promptReader, clock, world.jobFiles, QStringList{"/"},
-                             examples + "/reports"});
-        window.targetFolderList().setPath(target);
+        ui::MainForm window({{factory,
+                              world.processes,
+                              connections,
+                              world.messages,
+                              *world.promptReader,
+                              clock,
+                              {"/"},
+                              (examples + "/reports").toStdString(),
+                              std::nullopt,
+                              {}},
+                             world.jobFiles});
+        QVERIFY(window.logic().openTargetFolder(target.toStdString()));
         auto* cms = control<QComboBox>(window, "lsCMS");
         QCOMPARE(cms->count(), 2);
         cms->setCurrentIndex(cms->findText("DemoCMS"));

@@ -179,7 +179,7 @@ private slots:
     void newFolderFollowsItsTable() {
         UiWorld world;
         auto window = world.makeWindow();
-        ui::NewFolder dialog(window->targetFolderList(), world.messages);
+        ui::NewFolder dialog(window->logic(), world.messages);
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Create new folder"));
         QCOMPARE(dialog.size(), ui::TwipsScale::of(dialog).size(3990, 1335));
         QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
@@ -194,7 +194,8 @@ private slots:
     void promptDialogFollowsItsTable() {
         UiWorld world;
         auto window = world.makeWindow();
-        ui::ReadPrompts dialog(window->promptTable(), *window, world.messages, *world.promptReader);
+        ui::ReadPrompts dialog(window->logic().promptTable(), window->logic(), world.messages,
+                               *world.promptReader);
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Dialog Caption"));
         QCOMPARE(dialog.size(), ui::TwipsScale::of(dialog).size(8565, 3060));
         QCOMPARE(dialog.minimumSize(), dialog.maximumSize());

@@ -4,6 +4,7 @@
 #include "ui/FileList.h"
 #include "ui/FolderList.h"
 
+#include <QComboBox>
 #include <QtTest>
 
 using namespace vantrel;
@@ -11,9 +12,10 @@ using namespace vantrel::uitest;
 
 namespace {
 
+// The row that stands for the folder; its tooltip is the folder's path.
 int rowOf(const ui::FolderList& list, const QString& path) {
     for (int row = 0; row < list.count(); ++row)
-        if (list.pathAt(row) == path)
+        if (list.item(row)->toolTip() == path)
             return row;
     return -1;
 }
@@ -24,70 +26,21 @@ QPoint centreOf(const QListWidget& list, int row) {
     return list.visualItemRect(list.item(row)).center();
 }
 
+QStringList names(const QListWidget& list) {
+    QStringList texts;
+    for (int i = 0; i < list.count(); ++i)
+        texts.append(list.item(i)->text());
+    return texts;
+}
+
 } // namespace
 
+// How the lists hand the user's clicks and keys to the window logic; what the logic does
+// with them is its own tests'.
 class ListsTest : public QObject {
     Q_OBJECT
 private slots:
-    void theFileListMatchesAndSortsWithoutRegardToCase() {
-        UiWorld world;
-        for (const char* name : {"b.REP", "A.rep", "c.Rep", "notes.txt", "x.rep.bak", "rep"})
-            world.addReport(world.driveA, name);
-        world.addFolder(world.driveA + "/folder.rep");
-        ui::FileList files;
-        QVERIFY(files.setPath(world.driveA));
-        QCOMPARE(files.count(), 3);
-        QCOMPARE(files.name(0), "A.rep");
-        QCOMPARE(files.name(1), "b.REP");
-        QCOMPARE(files.name(2), "c.Rep");
-        QCOMPARE(files.selectionMode(), QAbstractItemView::ExtendedSelection);
-        files.item(0)->setSelected(true);
-        files.item(2)->setSelected(true);
-        QVERIFY(files.selected(0) && !files.selected(1) && files.selected(2));
-        QVERIFY(!files.selected(3));
-        QCOMPARE(files.name(3), QString());
-    }
-
-    void theFolderListShowsTheChainAndTheSubfolders() {
-        UiWorld world;
-        const QString here = world.addFolder(world.driveA + "/reports");
-        world.addFolder(here + "/zeta");
-        world.addFolder(here + "/Alpha");
-        world.addFolder(here + "/beta");
-        world.addFolder(here + "/.hidden");
-        ui::FolderList list;
-        QSignalSpy changes(&list, &ui::FolderList::pathChanged);
-        QVERIFY(list.setPath(here));
-        QCOMPARE(changes.size(), 1);
-        QCOMPARE(list.pathAt(0), "/");
-        const int current = rowOf(list, here);
-        QVERIFY(current > 0);
-        QCOMPARE(list.pathAt(current - 1), world.driveA);
-        QCOMPARE(list.item(current)->text(), "reports");
-        QCOMPARE(list.count(), current + 4);
-        QCOMPARE(list.item(current + 1)->text(), "Alpha");
-        QCOMPARE(list.item(current + 2)->text(), "beta");
-        QCOMPARE(list.item(current + 3)->text(), "zeta");
-        QVERIFY(list.setPath(here + "/"));
-        QCOMPARE(changes.size(), 1); // the same folder again is no new path
-    }
-
-    void aFolderThatCannotBeOpenedKeepsThePreviousPath() {
-        UiWorld world;
-        ui::FolderList list;
-        QVERIFY(list.setPath(world.driveA));
-        QSignalSpy failures(&list, &ui::FolderList::openFailed);
-        QSignalSpy changes(&list, &ui::FolderList::pathChanged);
-        QVERIFY(!list.setPath(world.driveA + "/missing"));
-        QCOMPARE(failures.size(), 1);
-        QCOMPARE(failures[0][0].toString(),
-                 "Cannot open folder \"" + world.driveA + "/missing\": No such file or directory");
-        QVERIFY(!list.setPath(world.addReport(world.driveA, "file.rep")));
-        QCOMPARE(list.path(), world.driveA);
-        QCOMPARE(changes.size(), 0);
-    }
-
-    void doubleClickOpensAndRefreshesTheReports() {
+    void aDoubleClickOrEnterOpensARowAndAClickOnlyHighlightsIt() {
         UiWorld world;
         const QString sub = world.addFolder(world.driveA + "/sub");
         world.addReport(world.driveA, "top.rep");
@@ -100,43 +53,47 @@ private slots:
         files->item(0)->setSelected(true);
 
         const int row = rowOf(*folders, sub);
+        QVERIFY(row > 0);
         QTest::mouseClick(folders->viewport(), Qt::LeftButton, {}, centreOf(*folders, row));
-        QCOMPARE(folders->path(), world.driveA);
+        QCOMPARE(QString::fromStdString(window->logic().sourceFolder()), world.driveA);
         QCOMPARE(folders->currentRow(), row);
-        QVERIFY(files->selected(0));
+        QVERIFY(files->item(0)->isSelected());
 
         QTest::mouseDClick(folders->viewport(), Qt::LeftButton, {}, centreOf(*folders, row));
-        QCOMPARE(folders->path(), sub);
-        QCOMPARE(files->path(), sub);
-        QCOMPARE(files->count(), 1);
-        QCOMPARE(files->name(0), "inner.rep");
-        QVERIFY(!files->selected(0));
-        QCOMPARE(window->sourceFolder(), sub.toStdString());
+        QCOMPARE(QString::fromStdString(window->logic().sourceFolder()), sub);
+        QCOMPARE(names(*files), QStringList{"inner.rep"});
+        QVERIFY(!files->item(0)->isSelected());
 
-        const int up = rowOf(*folders, world.driveA);
-        QTest::mouseClick(folders->viewport(), Qt::LeftButton, {}, centreOf(*folders, up));
-        QTest::mouseDClick(folders->viewport(), Qt::LeftButton, {}, centreOf(*folders, up));
-        QCOMPARE(files->name(0), "top.rep");
+        folders->setFocus();
+        folders->setCurrentRow(rowOf(*folders, world.driveA));
+        QTest::keyClick(folders, Qt::Key_Return);
+        QCOMPARE(QString::fromStdString(window->logic().sourceFolder()), world.driveA);
+        QCOMPARE(names(*files), QStringList{"top.rep"});
 
-        // The target list's highlight alone does not move the target.
+        // The target list opens its own rows only.
         auto* target = control<ui::FolderList>(*window, "TargetFolder");
         const int targetRow = rowOf(*target, sub);
         QTest::mouseClick(target->viewport(), Qt::LeftButton, {}, centreOf(*target, targetRow));
-        QCOMPARE(window->targetFolder(), world.driveA.toStdString());
+        QCOMPARE(QString::fromStdString(window->logic().targetFolder()), world.driveA);
         QTest::mouseDClick(target->viewport(), Qt::LeftButton, {}, centreOf(*target, targetRow));
-        QCOMPARE(window->targetFolder(), sub.toStdString());
-        QCOMPARE(folders->path(), world.driveA);
+        QCOMPARE(QString::fromStdString(window->logic().targetFolder()), sub);
+        QCOMPARE(QString::fromStdString(window->logic().sourceFolder()), world.driveA);
     }
 
-    void theDriveListSelectsTheDriveOfTheCurrentFolder() {
+    void choosingADriveOpensIt() {
         UiWorld world;
-        const QString deep = world.addFolder(world.driveB + "/x/y");
-        ui::DriveList drives({"/", world.driveA, world.driveB}, deep);
-        QCOMPARE(drives.drive(), world.driveB);
-        QCOMPARE(drives.currentFolderOn(world.driveB), deep);
-        QCOMPARE(drives.currentFolderOn(world.driveA), world.driveA);
-        QCOMPARE(drives.driveOf("/elsewhere"), "/");
-        QCOMPARE(drives.driveOf(world.driveA + "x"), "/");
+        world.addReport(world.driveB, "b.rep");
+        auto window = world.makeWindow();
+        auto* drives = control<QComboBox>(*window, "SrcDrive");
+        QCOMPARE(drives->currentText(), world.driveA);
+        const int index = drives->findText(world.driveB);
+        drives->setCurrentIndex(index);
+        emit drives->activated(index);
+        QCOMPARE(QString::fromStdString(window->logic().sourceFolder()), world.driveB);
+        QCOMPARE(names(*control<ui::FileList>(*window, "SrcFiles")), QStringList{"b.rep"});
+    }
+
+    void theSystemDrivesAreFoldersEachOnce() {
         QStringList system = ui::DriveList::systemDrives();
         QCOMPARE(system.front(), "/");
         QCOMPARE(system.removeDuplicates(), 0);

@@ -1,15 +1,15 @@
 #include "UiWorld.h"
 
 #include "batch/GeneralDateText.h"
-#include "ui/DriveList.h"
 #include "ui/FileList.h"
-#include "ui/FolderList.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -30,23 +30,9 @@ QString selectedText(const QListWidget& list) {
     return items.isEmpty() ? QString() : items.front()->text();
 }
 
-QStringList entries(const QListWidget& list) {
-    QStringList names;
-    for (int i = 0; i < list.count(); ++i)
-        names.append(list.item(i)->text());
-    return names;
-}
-
 void selectEntries(ui::FileList& files, const QStringList& names) {
     for (const QString& name : names)
         files.findItems(name, Qt::MatchExactly).front()->setSelected(true);
-}
-
-void chooseDrive(ui::DriveList& drives, const QString& drive) {
-    const int index = drives.findText(drive);
-    QVERIFY(index >= 0);
-    drives.setCurrentIndex(index);
-    emit drives.activated(index);
 }
 
 QString dateText() {
@@ -78,118 +64,23 @@ struct HeldJob {
 class MainFormTest : public QObject {
     Q_OBJECT
 private slots:
-    void startsWithTheDefaults() {
-        UiWorld world;
-        world.addReport(world.driveA, "Sales.rep");
-        auto window = world.makeWindow();
-
-        QCOMPARE(selectedText(*control<QListWidget>(*window, "LogonType")), "Universe");
-        QCOMPARE(entries(*control<QListWidget>(*window, "LogonType")),
-                 QStringList({"Universe", "FreehandSQL"}));
-        QCOMPARE(selectedText(*control<QListWidget>(*window, "OutPutFormat")), "Excel");
-        QCOMPARE(entries(*control<QListWidget>(*window, "OutPutFormat")),
-                 QStringList({"Excel", "PDF", "RTF", "TXT"}));
-        auto* prefix = control<QListWidget>(*window, "Prefix");
-        QCOMPARE(entries(*prefix), QStringList({"Date", "DateTime"}));
-        QCOMPARE(selectedText(*prefix), QString());
-        QVERIFY(!prefix->isEnabled());
-        for (const char* name : {"btBefore", "btAfter"}) {
-            QVERIFY(!control<QRadioButton>(*window, name)->isEnabled());
-            QVERIFY(!control<QRadioButton>(*window, name)->isChecked());
-        }
-        QVERIFY(!control<QCheckBox>(*window, "Ops")->isChecked());
-        QVERIFY(!control<QCheckBox>(*window, "ApplyPrompts")->isChecked());
-
-        auto* cms = control<QComboBox>(*window, "lsCMS");
-        QCOMPARE(cms->count(), 2);
-        QCOMPARE(cms->itemText(0), "Prod");
-        QCOMPARE(cms->itemText(1), "Test");
-        QCOMPARE(cms->currentText(), QString());
-
-        QCOMPARE(control<ui::FolderList>(*window, "SrcFolder")->path(), world.driveA);
-        QCOMPARE(control<ui::FolderList>(*window, "TargetFolder")->path(), world.driveA);
-        QCOMPARE(control<ui::DriveList>(*window, "SrcDrive")->drive(), world.driveA);
-        QCOMPARE(control<ui::DriveList>(*window, "TargetDrive")->drive(), world.driveA);
-        auto* files = control<ui::FileList>(*window, "SrcFiles");
-        QCOMPARE(entries(*files), QStringList({"Sales.rep"}));
-        QVERIFY(!files->selected(0));
-        QVERIFY(logLines(*window).isEmpty());
-        QVERIFY(world.messages.shown.isEmpty());
-        QCOMPARE(window->logonType(), "Universe");
-        QCOMPARE(window->affixKind(), "");
-
-        auto* password = control<QLineEdit>(*window, "PassWord");
-        password->setText("pa55");
-        QCOMPARE(password->displayText(), "****");
-        QCOMPARE(window->password(), "pa55");
-    }
-
-    void opsEnablesAndResetsTheAffix() {
+    void theMenuBarLeavesTheClientAreaAlone() {
         UiWorld world;
         auto window = world.makeWindow();
-        auto* ops = control<QCheckBox>(*window, "Ops");
-        auto* prefix = control<QListWidget>(*window, "Prefix");
-        auto* before = control<QRadioButton>(*window, "btBefore");
-        auto* after = control<QRadioButton>(*window, "btAfter");
-
-        ops->click();
-        QVERIFY(prefix->isEnabled() && before->isEnabled() && after->isEnabled());
-        QVERIFY(before->isChecked() && !after->isChecked());
-        QCOMPARE(selectedText(*prefix), "Date");
-
-        prefix->setCurrentRow(1);
-        after->click();
-        QVERIFY(!before->isChecked());
-        ops->click();
-        QVERIFY(!prefix->isEnabled() && !before->isEnabled() && !after->isEnabled());
-        QCOMPARE(selectedText(*prefix), "DateTime");
-        QVERIFY(after->isChecked());
-        QCOMPARE(window->affixKind(), "DateTime");
-        QVERIFY(window->affixAfter() && !window->affixOn());
-
-        ops->click();
-        QCOMPARE(selectedText(*prefix), "Date");
-        QVERIFY(before->isChecked() && !after->isChecked());
-        QVERIFY(window->affixOn() && !window->affixAfter());
+        QMenuBar* menu = window->menuBar();
+        QCOMPARE(menu->actions().size(), 2);
+        QCOMPARE(menu->actions()[0]->text(), "&File");
+        QCOMPARE(menu->actions()[1]->text(), "&Run");
+        for (const char* action : {"OpenJob", "SaveJob", "RunOptions"})
+            QVERIFY2(window->findChild<QAction*>(action), action);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QVERIFY(menu->isVisible());
+        QVERIFY(window->centralWidget()->geometry().top() > menu->geometry().bottom());
+        QCOMPARE(control<QWidget>(*window, "client")->parentWidget(), window->centralWidget());
     }
 
-    void goToSourceLeavesTheTargetDrive() {
-        UiWorld world;
-        world.addReport(world.driveA, "a.rep");
-        world.addReport(world.driveB, "b.rep");
-        auto window = world.makeWindow();
-        auto* files = control<ui::FileList>(*window, "SrcFiles");
-        selectEntries(*files, {"a.rep"});
-
-        chooseDrive(*control<ui::DriveList>(*window, "SrcDrive"), world.driveB);
-        QCOMPARE(control<ui::FolderList>(*window, "SrcFolder")->path(), world.driveB);
-        QCOMPARE(files->path(), world.driveB);
-        QCOMPARE(entries(*files), QStringList({"b.rep"}));
-        QVERIFY(!files->selected(0));
-
-        control<QPushButton>(*window, "GoToSrc")->click();
-        QCOMPARE(control<ui::FolderList>(*window, "TargetFolder")->path(), world.driveB);
-        QCOMPARE(control<ui::DriveList>(*window, "TargetDrive")->drive(), world.driveA);
-        QCOMPARE(window->targetFolder(), world.driveB.toStdString());
-        QCOMPARE(control<ui::FolderList>(*window, "SrcFolder")->path(), world.driveB);
-
-        chooseDrive(*control<ui::DriveList>(*window, "TargetDrive"), world.driveB);
-        chooseDrive(*control<ui::DriveList>(*window, "TargetDrive"), world.driveA);
-        QCOMPARE(control<ui::FolderList>(*window, "TargetFolder")->path(), world.driveA);
-    }
-
-    void aDriveThatCannotBeOpenedKeepsThePreviousOne() {
-        UiWorld world;
-        auto window = world.makeWindow();
-        QVERIFY(QDir(world.driveB).removeRecursively());
-        chooseDrive(*control<ui::DriveList>(*window, "SrcDrive"), world.driveB);
-        QCOMPARE(world.messages.shown.size(), 1);
-        QVERIFY(
-            world.messages.shown[0].startsWith("Cannot open folder \"" + world.driveB + "\": "));
-        QCOMPARE(control<ui::DriveList>(*window, "SrcDrive")->drive(), world.driveA);
-        QCOMPARE(control<ui::FolderList>(*window, "SrcFolder")->path(), world.driveA);
-    }
-
+    // The one run through the window's own widgets; the logic's cases are its own tests'.
     void aJobRunsOnAWorkerAndLogsInOrder() {
         UiWorld world;
         const QString sales = world.addReport(world.driveA, "Sales.rep", {"Sales", {}});
@@ -200,12 +91,19 @@ private slots:
         control<QLineEdit>(*window, "UserName")->setText("ann");
         control<QLineEdit>(*window, "PassWord")->setText("secret");
         control<QComboBox>(*window, "lsCMS")->setEditText("Typed CMS");
-        control<QListWidget>(*window, "OutPutFormat")->setCurrentRow(3);
+        // A click picks an entry of a single-selection list; a Ctrl+click cannot clear it.
+        auto* formats = control<QListWidget>(*window, "OutPutFormat");
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        const QPoint txt = formats->visualItemRect(formats->item(3)).center();
+        QTest::mouseClick(formats->viewport(), Qt::LeftButton, {}, txt);
+        QTest::mouseClick(formats->viewport(), Qt::LeftButton, Qt::ControlModifier, txt);
+        QCOMPARE(selectedText(*formats), "TXT");
         selectEntries(*control<ui::FileList>(*window, "SrcFiles"), {"Sales.rep", "stock.rep"});
         QSignalSpy finished(window.get(), &ui::MainForm::runFinished);
 
         control<QPushButton>(*window, "Command1")->click();
-        QVERIFY(window->busy());
+        QVERIFY(window->logic().busy());
         QVERIFY(finished.wait(10000));
 
         const QString target = world.driveA + "/";
@@ -236,42 +134,6 @@ private slots:
         Q_UNUSED(sales);
     }
 
-    void aRunningJobCanBeStoppedAfterTheCurrentReport() {
-        HeldJob job;
-        auto& window = job.window;
-        QSignalSpy finished(window.get(), &ui::MainForm::runFinished);
-        auto* command = control<QPushButton>(*window, "Command1");
-
-        QVERIFY(job.start());
-        QTRY_VERIFY(logLines(*window).contains("Processing: a.rep"));
-        QCOMPARE(command->text(), "Stop after this report");
-        QCOMPARE(control<QLabel>(*window, "Status")->text(), "Creating reports");
-        for (const char* name :
-             {"SrcFiles", "SrcFolder", "UserName", "PassWord", "LogonType", "lsCMS", "OutPutFormat",
-              "RPOpen", "crNewFolder", "Ops", "TargetFolder", "ApplyPrompts"})
-            QVERIFY2(!control<QWidget>(*window, name)->isEnabled(), name);
-        QVERIFY(control<QWidget>(*window, "LogBox")->isEnabled());
-        QCOMPARE(control<QProgressBar>(*window, "Progress")->maximum(), 2);
-
-        command->click();
-        QCOMPARE(command->text(), "Stopping after this report");
-        QVERIFY(!command->isEnabled());
-        job.gate.open();
-        QVERIFY(finished.wait(10000));
-
-        const QStringList lines = logLines(*window);
-        QVERIFY(!lines.contains("Processing: b.rep"));
-        QCOMPARE(lines.mid(lines.size() - 2),
-                 QStringList({"Closing Business Objects", "Job finished at" + dateText()}));
-        QCOMPARE(command->text(), "Start creating reports");
-        QVERIFY(QRegularExpression("^Exported 1 of 2 reports, 0 failed, 1 not run, in \\d+ s$")
-                    .match(control<QLabel>(*window, "Status")->text())
-                    .hasMatch());
-        QVERIFY(command->isEnabled());
-        QVERIFY(control<QWidget>(*window, "SrcFiles")->isEnabled());
-        QVERIFY(!control<QWidget>(*window, "Prefix")->isEnabled());
-    }
-
     void closingTheWindowDuringAJobWaitsForTheCurrentReport() {
         HeldJob job;
         job.window->show();
@@ -284,18 +146,6 @@ private slots:
         later.join();
         job.window.reset();
         QCOMPARE(job.world.scripted.callsOf({"OpenDocument"}).size(), 1u);
-    }
-
-    void theSettingsOfAJobAreTakenWhenItStarts() {
-        HeldJob job;
-        QSignalSpy finished(job.window.get(), &ui::MainForm::runFinished);
-        QVERIFY(job.start());
-        // The field changes while the run holds; the run keeps what it started with.
-        control<QListWidget>(*job.window, "OutPutFormat")->setCurrentRow(1);
-        job.gate.open();
-        QVERIFY(finished.wait(10000));
-        QCOMPARE(job.world.scripted.callsOf({"ExportAsExcel"}).size(), 2u);
-        QVERIFY(job.world.scripted.callsOf({"ExportPdf"}).empty());
     }
 
     void theLogBoxKeepsTheCaretAtTheEnd() {

@@ -22,16 +22,8 @@ UiWorld::UiWorld() {
     connections.files[locData + "b.key"] = {"other=1", "connection.common.config_name=Test"};
     settings = std::make_unique<QSettings>(root.filePath(QStringLiteral("settings.ini")),
                                            QSettings::IniFormat);
-    promptReader = std::make_unique<ui::PromptReaderStore>(*settings, credentials);
-}
-
-OpenGate::OpenGate(support::ScriptedWorld& world) {
-    world.beforeCall = [this](const support::ScriptedCall& call) {
-        if (call.operation != "OpenDocument" || m_held.exchange(true))
-            return;
-        m_reached = true;
-        (void)m_release.try_acquire_for(std::chrono::seconds(30));
-    };
+    settingsFile = std::make_unique<ui::SettingsFile>(*settings);
+    promptReader = std::make_unique<desk::PromptReaderStore>(*settingsFile, credentials);
 }
 
 QString UiWorld::addReport(const QString& folder, const QString& fileName,
@@ -50,10 +42,18 @@ QString UiWorld::addFolder(const QString& path) {
 }
 
 std::unique_ptr<ui::MainForm> UiWorld::makeWindow(const QString& startFolder) {
-    ui::MainFormServices services{
-        factory,  processes,        connections,
-        messages, *promptReader,    clock,
-        jobFiles, {driveA, driveB}, startFolder.isEmpty() ? driveA : startFolder};
+    const QString start = startFolder.isEmpty() ? driveA : startFolder;
+    ui::MainFormServices services{{factory,
+                                   processes,
+                                   connections,
+                                   messages,
+                                   *promptReader,
+                                   clock,
+                                   {driveA.toStdString(), driveB.toStdString()},
+                                   start.toStdString(),
+                                   std::nullopt,
+                                   {}},
+                                  jobFiles};
     return std::make_unique<ui::MainForm>(services);
 }
 

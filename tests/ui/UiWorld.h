@@ -1,13 +1,16 @@
 #pragma once
 
+#include "desk/CredentialStore.h"
+#include "desk/PromptReaderStore.h"
 #include "log/MessageSink.h"
+#include "support/FakeConnectionFolder.h"
 #include "support/FakeProcessTable.h"
 #include "support/FixedClock.h"
+#include "support/OpenGate.h"
 #include "support/ScriptedWorld.h"
-#include "ui/CredentialStore.h"
 #include "ui/JobFileChooser.h"
 #include "ui/MainForm.h"
-#include "ui/PromptReaderStore.h"
+#include "ui/SettingsFile.h"
 
 #include <QSettings>
 #include <QStringList>
@@ -30,32 +33,12 @@ public:
     QStringList shown;
 };
 
-// A credential store in memory that can be made to fail like a missing secret service.
-class FakeCredentialStore : public ui::CredentialStore {
+// The credential store is never asked in the window's own tests: its rules are the logic's.
+class NoCredentialStore : public desk::CredentialStore {
 public:
-    Reading readPassword() override {
-        ++reads;
-        if (duringRead)
-            duringRead();
-        if (!failure.isEmpty())
-            return {std::nullopt, failure};
-        return {stored, {}};
-    }
-    QString writePassword(const QString& password) override {
-        if (!failure.isEmpty())
-            return failure;
-        stored = password;
-        return {};
-    }
-    QString deletePassword() override {
-        stored.reset();
-        return {};
-    }
-
-    std::optional<QString> stored;
-    QString failure; // when set, every operation fails with it
-    int reads = 0;
-    std::function<void()> duringRead; // what the user does while the store answers
+    Reading readPassword() override { return {}; }
+    std::string writePassword(const std::string&) override { return {}; }
+    std::string deletePassword() override { return {}; }
 };
 
 // Answers the job file dialogs with preset paths; the empty path cancels.
@@ -68,36 +51,8 @@ public:
     QString toSave;
 };
 
-// Connection files in memory: full path to lines.
-class FakeConnectionFolder : public env::ConnectionFolder {
-public:
-    std::vector<std::string> listFiles(const std::string& folder) override {
-        std::vector<std::string> result;
-        for (const auto& [path, lines] : files)
-            if (path.rfind(folder, 0) == 0)
-                result.push_back(path);
-        return result;
-    }
-    std::vector<std::string> readLines(const std::string& path) override { return files.at(path); }
-
-    std::map<std::string, std::vector<std::string>> files;
-};
-
-// Holds the worker at the first opening of a report until the test opens the gate; the
-// worker goes on by itself after 30 s, so a failed check cannot leave a window's end
-// waiting for it forever.
-class OpenGate {
-public:
-    explicit OpenGate(support::ScriptedWorld& world);
-
-    bool reached() const { return m_reached; }
-    void open() { m_release.release(); }
-
-private:
-    std::atomic<bool> m_held = false;
-    std::atomic<bool> m_reached = false;
-    std::binary_semaphore m_release{0};
-};
+using support::FakeConnectionFolder;
+using support::OpenGate;
 
 // Everything a window test needs: two folders standing in for drives, report files on them
 // known to a scripted report application, and doubles for every other service.
@@ -124,10 +79,11 @@ public:
     support::FixedClock clock{batch::LocalDateTime{2008, 3, 1, 9, 30, 0}};
     FakeConnectionFolder connections;
     RecordingMessages messages;
-    FakeCredentialStore credentials;
+    NoCredentialStore credentials;
     FakeJobFileChooser jobFiles;
     std::unique_ptr<QSettings> settings;
-    std::unique_ptr<ui::PromptReaderStore> promptReader;
+    std::unique_ptr<ui::SettingsFile> settingsFile;
+    std::unique_ptr<desk::PromptReaderStore> promptReader;
 };
 
 // The lines of the log box, without the empty text after the last line break.

@@ -8,6 +8,9 @@
 #include "reportapp/local/TxtExporter.h"
 #include "reportapp/local/XlsExporter.h"
 
+#include "log/ShownText.h"
+
+#include <algorithm>
 #include <stdexcept>
 
 namespace vantrel::reportapp::local {
@@ -47,10 +50,13 @@ private:
 } // namespace
 
 LocalDocument::LocalDocument(ReportFile report, std::shared_ptr<RunningQueries> running,
-                             ResultStoreLimits limits)
+                             std::shared_ptr<SqliteConnectionPool> connections,
+                             ResultStoreLimits limits, WarningSink warnings, ExportClock clock)
     : m_report(std::move(report)),
       m_variables(std::make_shared<LocalVariables>("report \"" + m_report->name() + "\"")),
-      m_running(std::move(running)), m_limits(limits), m_openedAt(m_running->interrupts()) {
+      m_running(std::move(running)), m_connections(std::move(connections)), m_limits(limits),
+      m_warnings(std::move(warnings)), m_clock(std::move(clock)),
+      m_openedAt(m_running->interrupts()) {
     for (const auto& variable : m_report->variables())
         m_variables->append(std::make_shared<LocalVariable>(variable.name, variable.value,
                                                             variable.prompt, variable.param));
@@ -81,13 +87,33 @@ std::map<std::string, std::string> LocalDocument::parameterValues() const {
     return values;
 }
 
+std::vector<ColumnFormat>
+LocalDocument::columnFormats(const std::vector<std::string>& columns) const {
+    std::vector<ColumnFormat> formats(columns.size());
+    for (const ReportFileColumn& declared : report().columns())
+        for (std::size_t i = 0; i < columns.size(); ++i)
+            if (columns[i] == declared.name)
+                formats[i] = declared.format;
+    return formats;
+}
+
+void LocalDocument::warnOfMissingColumns(const std::vector<std::string>& columns) const {
+    if (!m_warnings)
+        return;
+    for (const ReportFileColumn& declared : report().columns())
+        if (std::find(columns.begin(), columns.end(), declared.name) == columns.end())
+            m_warnings("the report file " + log::quotedText(report().path()) +
+                       " declares a format for the column " + log::quotedText(declared.name) +
+                       ", which its result does not have");
+}
+
 void LocalDocument::refreshDocument() {
     const ReportFile& file = report();
     m_result.reset();
     // Stands until the refresh has succeeded, whatever way it ends before.
     m_refreshFailure = "it did not complete";
     try {
-        ReportQuery query(file);
+        ReportQuery query(file, *m_connections);
         query.bind(parameterValues());
         auto result = std::make_unique<ResultTable>(query.columns(), m_limits);
         RunningQueries::Registration running(*m_running, m_openedAt, query.connection().handle());
@@ -107,6 +133,7 @@ void LocalDocument::refreshDocument() {
         throw ReportError(kErrorGeneral,
                           "Cannot refresh report \"" + file.path() + "\": " + cause.what());
     }
+    warnOfMissingColumns(m_result->columns());
 }
 
 void LocalDocument::exportWith(DocumentExporter& exporter, const std::string& target) {
@@ -124,7 +151,8 @@ void LocalDocument::exportWith(DocumentExporter& exporter, const std::string& ta
     if (running.stopped())
         throw refused("the export was interrupted");
     const StoppableRows rows(*m_result, running);
-    ExportContent content{file.name(), file.title().value_or(file.name()), {}, rows};
+    ExportContent content{file.name(), file.title().value_or(file.name()), {},
+                          rows,        columnFormats(rows.columns()),      m_clock()};
     for (const auto& variable : m_variables->all())
         if (variable->prompt())
             content.prompts.emplace_back(variable->name(), variable->value());
@@ -137,7 +165,7 @@ void LocalDocument::exportWith(DocumentExporter& exporter, const std::string& ta
     }
     bool committed = false;
     try {
-        exporter.write(content, output->temporaryPath());
+        exporter.writeOpened(content, output->takeFile(), output->temporaryPath());
         committed = running.commitUnlessStopped([&] { output->commit(); });
     } catch (const std::exception& cause) {
         if (!running.stopped())

@@ -1,6 +1,7 @@
 #include "reportapp/local/PdfExporter.h"
 
 #include "reportapp/local/PdfGlyphRun.h"
+#include "reportapp/local/TableColumns.h"
 
 #include <cairo-pdf.h>
 #include <cairo.h>
@@ -11,7 +12,6 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
-#include <numeric>
 #include <optional>
 #include <stdexcept>
 #include <system_error>
@@ -47,6 +47,8 @@ constexpr const char* kTitleFont = "DejaVu Sans,sans-serif Bold 16";
 constexpr const char* kPromptFont = "DejaVu Sans,sans-serif 9";
 constexpr const char* kBodyFont = "DejaVu Sans,sans-serif 8";
 constexpr const char* kHeaderFont = "DejaVu Sans,sans-serif Bold 8";
+// What an empty result shows under the header.
+constexpr const char* kNoRows = "No rows.";
 
 struct CairoDeleter {
     void operator()(cairo_t* cr) const { cairo_destroy(cr); }
@@ -82,7 +84,7 @@ bool isNumber(const Cell& cell) {
 
 // Pango takes only valid UTF-8, and a table cell or a heading line shows no line breaks. Text
 // far longer than a line can show is cut first, since laying it all out costs time for nothing.
-void toDisplayText(const std::string& text, std::string& out, std::size_t maxChars) {
+void toDisplayText(std::string_view text, std::string& out, std::size_t maxChars) {
     std::size_t end = 0;
     for (std::size_t chars = 0; end < text.size(); ++end) {
         if ((static_cast<unsigned char>(text[end]) & 0xC0) != 0x80 && chars++ == maxChars) {
@@ -164,10 +166,12 @@ private:
     void placeBlocks();
     void placeFooter();
     void endPage();
+    void drawLine(const std::string& text, double x, double width, PdfGlyphRun::Align align,
+                  double baseline);
     void drawHeader();
     void shadeRows();
     void drawRow(const std::vector<Cell>& cells);
-    void drawCell(Column& column, const Cell& cell, double baseline);
+    void drawCell(Column& column, const Cell& cell, std::string_view shown, double baseline);
 
     const ExportContent& m_content;
     std::string m_path;
@@ -177,13 +181,15 @@ private:
     ContextPtr m_pango;
     std::vector<Column> m_columns;
     std::vector<Block> m_blocks;
-    LayoutPtr m_footer;
+    // One line of body text that the glyph run does not place: the footer's, the empty result's.
+    LayoutPtr m_line;
     std::optional<PdfGlyphRun> m_bodyRun;
     std::optional<PdfGlyphRun> m_headerRun;
     double m_footerBaseline = 0.0;
     std::vector<std::vector<Cell>> m_sample;
     std::vector<std::string> m_longestNumbers;
     std::string m_text;
+    std::string m_shown; // a cell's text in its column's format
     bool m_started = false;
     double m_pageWidth = kA4Short;
     double m_pageHeight = kA4Long;
@@ -250,8 +256,8 @@ PdfWriter::PdfWriter(const ExportContent& content, const std::string& path,
         column.title = text;
         m_columns.push_back(std::move(column));
     }
-    m_footer = newLayout(kBodyFont);
-    pango_layout_set_alignment(m_footer.get(), PANGO_ALIGN_CENTER);
+    m_line = newLayout(kBodyFont);
+    pango_layout_set_alignment(m_line.get(), PANGO_ALIGN_CENTER);
 }
 
 void PdfWriter::fail(const std::string& cause) const {
@@ -338,6 +344,10 @@ void PdfWriter::start() {
     }
     m_y = m_tableY;
     drawHeader();
+    if (m_rowCount == 0) {
+        drawLine(kNoRows, kMargin + kCellPadding, m_pageWidth - 2 * (kMargin + kCellPadding),
+                 PdfGlyphRun::Align::Left, m_y + kRowPadding + m_ascent);
+    }
     for (const std::vector<Cell>& cells : m_sample) {
         drawRow(cells);
     }
@@ -363,13 +373,14 @@ void PdfWriter::sizeColumns() {
                 typed[i] = true;
                 column.numeric = isNumber(cells[i]);
             }
-            if (cells[i].text.empty()) {
+            const std::string_view shown = m_content.format(i).text(cells[i], m_shown);
+            if (shown.empty()) {
                 continue;
             }
-            distinct[i].insert(cells[i].text);
-            std::optional<double> width = m_bodyRun->measure(cells[i].text, kCellChars);
+            distinct[i].emplace(shown);
+            std::optional<double> width = m_bodyRun->measure(shown, kCellChars);
             if (!width) {
-                toDisplayText(cells[i].text, m_text, kCellChars);
+                toDisplayText(shown, m_text, kCellChars);
                 pango_layout_set_text(column.body.get(), m_text.data(),
                                       static_cast<int>(m_text.size()));
                 int units = 0;
@@ -386,7 +397,7 @@ void PdfWriter::sizeColumns() {
     pango_layout_set_text(probe.get(), "0", 1);
     int digit = 0;
     pango_layout_get_size(probe.get(), &digit, nullptr);
-    double claim = 0.0;
+    std::vector<double> natural;
     for (std::size_t i = 0; i < m_columns.size(); ++i) {
         Column& column = m_columns[i];
         if (column.numeric && i < m_longestNumbers.size() && !m_longestNumbers[i].empty()) {
@@ -403,27 +414,16 @@ void PdfWriter::sizeColumns() {
                 {column.natural, *width, static_cast<double>(longest.size()) * toPoints(digit)});
         }
         column.natural += 2 * kCellPadding;
-        claim += std::min(column.natural, kOrientationWidthCap);
+        natural.push_back(column.natural);
     }
-    if (claim > kA4Short - 2 * kMargin) {
+    const TableColumns table = TableColumns::fit(natural, kA4Short - 2 * kMargin,
+                                                 kA4Long - 2 * kMargin, kOrientationWidthCap);
+    if (table.landscape) {
         m_pageWidth = kA4Long;
         m_pageHeight = kA4Short;
     }
-
-    // Narrow columns keep their natural width; the wide ones share what is left evenly.
-    double available = m_pageWidth - 2 * kMargin;
-    std::vector<std::size_t> order(m_columns.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    std::sort(order.begin(), order.end(), [this](std::size_t a, std::size_t b) {
-        return m_columns[a].natural < m_columns[b].natural;
-    });
-    double left = available;
-    for (std::size_t n = 0; n < order.size(); ++n) {
-        Column& column = m_columns[order[n]];
-        double share = left / static_cast<double>(order.size() - n);
-        column.width = std::min(column.natural, share);
-        left -= column.width;
-    }
+    for (std::size_t i = 0; i < m_columns.size(); ++i)
+        m_columns[i].width = table.widths[i];
 
     m_cacheLimit = std::min(kCachedLayoutsPerColumn,
                             kCachedLayouts / std::max<std::size_t>(1, m_columns.size()));
@@ -515,12 +515,12 @@ void PdfWriter::placeBlocks() {
 
 // The footer's line sits at the bottom margin; its baseline does not depend on the digits.
 void PdfWriter::placeFooter() {
-    pango_layout_set_width(m_footer.get(), toPango(m_pageWidth - 2 * kMargin));
-    pango_layout_set_text(m_footer.get(), "Page 1", 6);
+    pango_layout_set_width(m_line.get(), toPango(m_pageWidth - 2 * kMargin));
+    pango_layout_set_text(m_line.get(), "Page 1", 6);
     int height = 0;
-    pango_layout_get_size(m_footer.get(), nullptr, &height);
+    pango_layout_get_size(m_line.get(), nullptr, &height);
     m_footerBaseline = m_pageHeight - kMargin - toPoints(height) +
-                       toPoints(pango_layout_get_baseline(m_footer.get()));
+                       toPoints(pango_layout_get_baseline(m_line.get()));
 }
 
 void PdfWriter::endPage() {
@@ -531,18 +531,31 @@ void PdfWriter::endPage() {
     }
     cairo_t* cr = m_cr.get();
     double width = m_pageWidth - 2 * kMargin;
-    if (!m_bodyRun->add(text, kHeadingChars, kMargin, width, PdfGlyphRun::Align::Center,
-                        m_footerBaseline)) {
-        pango_layout_set_text(m_footer.get(), text.data(), static_cast<int>(text.size()));
-        cairo_move_to(cr, kMargin,
-                      m_footerBaseline - toPoints(pango_layout_get_baseline(m_footer.get())));
-        pango_cairo_show_layout(cr, m_footer.get());
-    }
+    drawLine(m_content.runDateTime, kMargin, width, PdfGlyphRun::Align::Left, m_footerBaseline);
+    drawLine(text, kMargin, width, PdfGlyphRun::Align::Center, m_footerBaseline);
     cairo_set_source_rgb(cr, 0.0, 0.0, 0.0);
     m_bodyRun->draw(cr);
     m_headerRun->draw(cr);
     cairo_show_page(cr);
     check();
+}
+
+// Draws one line of body text on the baseline within [x, x + width], cut with an ellipsis.
+void PdfWriter::drawLine(const std::string& text, double x, double width, PdfGlyphRun::Align align,
+                         double baseline) {
+    if (text.empty() || m_bodyRun->add(text, kHeadingChars, x, width, align, baseline)) {
+        return;
+    }
+    toDisplayText(text, m_text, kHeadingChars);
+    PangoLayout* layout = m_line.get();
+    pango_layout_set_width(layout, toPango(width));
+    pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
+    pango_layout_set_alignment(layout, align == PdfGlyphRun::Align::Center  ? PANGO_ALIGN_CENTER
+                                       : align == PdfGlyphRun::Align::Right ? PANGO_ALIGN_RIGHT
+                                                                            : PANGO_ALIGN_LEFT);
+    pango_layout_set_text(layout, m_text.data(), static_cast<int>(m_text.size()));
+    cairo_move_to(m_cr.get(), x, baseline - toPoints(pango_layout_get_baseline(layout)));
+    pango_cairo_show_layout(m_cr.get(), layout);
 }
 
 void PdfWriter::drawHeader() {
@@ -606,25 +619,26 @@ void PdfWriter::drawRow(const std::vector<Cell>& cells) {
     }
     double baseline = m_y + kRowPadding + m_ascent;
     for (std::size_t i = 0; i < cells.size() && i < m_columns.size(); ++i) {
-        drawCell(m_columns[i], cells[i], baseline);
+        drawCell(m_columns[i], cells[i], m_content.format(i).text(cells[i], m_shown), baseline);
     }
     m_y += m_rowHeight;
     ++m_rowIndex;
 }
 
-void PdfWriter::drawCell(Column& column, const Cell& cell, double baseline) {
-    if (cell.text.empty()) {
+void PdfWriter::drawCell(Column& column, const Cell& cell, std::string_view shown,
+                         double baseline) {
+    if (shown.empty()) {
         return;
     }
     if (!column.clip &&
-        m_bodyRun->add(cell.text, kCellChars, column.x + kCellPadding, column.inner,
+        m_bodyRun->add(shown, kCellChars, column.x + kCellPadding, column.inner,
                        isNumber(cell) ? PdfGlyphRun::Align::Right : PdfGlyphRun::Align::Left,
                        baseline)) {
         return;
     }
     PangoLayout* layout = column.body.get();
     PangoAlignment alignment = isNumber(cell) ? PANGO_ALIGN_RIGHT : PANGO_ALIGN_LEFT;
-    toDisplayText(cell.text, m_text, kCellChars);
+    toDisplayText(shown, m_text, kCellChars);
     if (column.repeats) {
         m_text += alignment == PANGO_ALIGN_RIGHT ? 'r' : 'l';
         auto found = column.recent.find(m_text);
@@ -662,12 +676,14 @@ void PdfExporter::write(const ExportContent& content, const std::string& path) {
     // One cheap pass for the longest number of each column, since columns are sized before
     // the rows past the first ones are seen.
     std::vector<std::string> longestNumbers(content.rows.columns().size());
-    content.rows.forEachRow([&longestNumbers](const std::vector<Cell>& cells) {
+    std::string shown;
+    content.rows.forEachRow([&](const std::vector<Cell>& cells) {
         for (std::size_t i = 0; i < cells.size() && i < longestNumbers.size(); ++i) {
-            const bool number =
-                cells[i].type == Cell::Type::Integer || cells[i].type == Cell::Type::Real;
-            if (number && cells[i].text.size() > longestNumbers[i].size())
-                longestNumbers[i] = cells[i].text;
+            if (!isNumber(cells[i]))
+                continue;
+            const std::string_view text = content.format(i).text(cells[i], shown);
+            if (text.size() > longestNumbers[i].size())
+                longestNumbers[i] = text;
         }
     });
     PdfWriter writer(content, path, std::move(longestNumbers));

@@ -136,6 +136,59 @@ ReportFileVariable readVariable(const toml::table& table) {
     return variable;
 }
 
+// Calls visit with each entry of an array of tables ([[key]]), when the key is there.
+template <typename Visit>
+void forEachTable(const toml::table& root, const std::string& key, Visit visit) {
+    const toml::node* node = root.get(key);
+    if (!node)
+        return;
+    const toml::array* entries = node->as_array();
+    if (!entries)
+        throw Problem("\"" + key + "\" must be an array of tables ([[" + key + "]]), not " +
+                          typeName(node->type()),
+                      node->source());
+    for (const toml::node& entry : *entries) {
+        const toml::table* table = entry.as_table();
+        if (!table)
+            throw Problem("each entry of \"" + key + "\" must be a table, not " +
+                              std::string(typeName(entry.type())),
+                          entry.source());
+        visit(*table);
+    }
+}
+
+// One [[columns]] entry, checked on its own.
+ReportFileColumn readColumn(const toml::table& table) {
+    const std::string where = " in [[columns]]";
+    rejectUnknownKeys(table, {"name", "format", "type"}, "column field");
+    ReportFileColumn column;
+    column.name = required<std::string>(table, "name", "a string", where);
+    if (column.name.empty())
+        throw Problem("a column's \"name\" must not be empty", table.get("name")->source());
+    const std::optional<std::string> type = field<std::string>(table, "type", "a string", where);
+    if (type && *type != "date")
+        throw Problem("the type " + log::quotedText(*type) + " of the column " +
+                          log::quotedText(column.name) + " is not \"date\", the one type known",
+                      table.get("type")->source());
+    const std::optional<std::string> code = field<std::string>(table, "format", "a string", where);
+    if (!code && !type)
+        throw Problem("the column " + log::quotedText(column.name) +
+                          " declares neither a \"format\" nor a \"type\"",
+                      table.source());
+    std::optional<ColumnFormat> format =
+        ColumnFormat::parse(code.value_or(ColumnFormat::kIsoDateCode));
+    if (!format)
+        throw Problem("the format " + log::quotedText(*code) + " of the column " +
+                          log::quotedText(column.name) + " is none of " + ColumnFormat::kKnownCodes,
+                      table.get("format")->source());
+    if (type && format->kind() != ColumnFormat::Kind::Date)
+        throw Problem("the date column " + log::quotedText(column.name) +
+                          " needs a date format, not " + log::quotedText(*code),
+                      table.get("format")->source());
+    column.format = std::move(*format);
+    return column;
+}
+
 } // namespace
 
 ReportFile ReportFile::load(const std::string& path) {
@@ -160,7 +213,8 @@ ReportFile ReportFile::fromText(const std::string& path, std::string_view text) 
         } catch (const toml::parse_error& error) {
             throw Problem(log::shownText(parserMessage(error.description())), error.source());
         }
-        rejectUnknownKeys(root, {"name", "database", "query", "title", "variables"}, "key");
+        rejectUnknownKeys(root, {"name", "database", "query", "title", "variables", "columns"},
+                          "key");
 
         const std::filesystem::path file(path);
         report.m_name =
@@ -174,33 +228,29 @@ ReportFile ReportFile::fromText(const std::string& path, std::string_view text) 
         report.m_query = required<std::string>(root, "query", "a string", "", true);
         report.m_title = field<std::string>(root, "title", "a string", "");
 
-        if (const toml::node* node = root.get("variables")) {
-            const toml::array* entries = node->as_array();
-            if (!entries)
-                throw Problem("\"variables\" must be an array of tables ([[variables]]), not " +
-                                  std::string(typeName(node->type())),
-                              node->source());
-            std::set<std::string> names;
-            std::map<std::string, std::string> params; // parameter -> variable
-            for (const toml::node& entry : *entries) {
-                const toml::table* table = entry.as_table();
-                if (!table)
-                    throw Problem("each entry of \"variables\" must be a table, not " +
-                                      std::string(typeName(entry.type())),
-                                  entry.source());
-                ReportFileVariable variable = readVariable(*table);
-                if (!names.insert(variable.name).second)
-                    throw Problem("the variable " + log::quotedText(variable.name) +
-                                      " is defined twice",
-                                  table->get("name")->source());
-                if (auto bound = params.emplace(variable.param, variable.name); !bound.second)
-                    throw Problem("the variables " + log::quotedText(bound.first->second) +
-                                      " and " + log::quotedText(variable.name) +
-                                      " both bind the parameter " + log::quotedText(variable.param),
-                                  table->source());
-                report.m_variables.push_back(std::move(variable));
-            }
-        }
+        std::set<std::string> variableNames;
+        std::map<std::string, std::string> params; // parameter -> variable
+        forEachTable(root, "variables", [&](const toml::table& table) {
+            ReportFileVariable variable = readVariable(table);
+            if (!variableNames.insert(variable.name).second)
+                throw Problem("the variable " + log::quotedText(variable.name) +
+                                  " is defined twice",
+                              table.get("name")->source());
+            if (auto bound = params.emplace(variable.param, variable.name); !bound.second)
+                throw Problem("the variables " + log::quotedText(bound.first->second) + " and " +
+                                  log::quotedText(variable.name) + " both bind the parameter " +
+                                  log::quotedText(variable.param),
+                              table.source());
+            report.m_variables.push_back(std::move(variable));
+        });
+        std::set<std::string> columnNames;
+        forEachTable(root, "columns", [&](const toml::table& table) {
+            ReportFileColumn column = readColumn(table);
+            if (!columnNames.insert(column.name).second)
+                throw Problem("the column " + log::quotedText(column.name) + " is declared twice",
+                              table.get("name")->source());
+            report.m_columns.push_back(std::move(column));
+        });
     } catch (const Problem& problem) {
         throw refused(path, problem);
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reportapp/local/ColumnFormat.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,8 +17,14 @@ struct ReportFileVariable {
     std::string param; // the SQL parameter it binds, without its ':', '@' or '$'
 };
 
+// One [[columns]] entry of a report file: how a column of the result shows.
+struct ReportFileColumn {
+    std::string name;
+    ColumnFormat format;
+};
+
 // A report file (*.rep): TOML naming the document, its SQLite database, its query and its
-// variables.
+// variables, and the formats it declares for columns of the result.
 class ReportFile {
 public:
     // Reads and checks the file; throws ReportError naming the file, the line and column
@@ -32,6 +40,7 @@ public:
     const std::string& query() const { return m_query; }
     const std::optional<std::string>& title() const { return m_title; }
     const std::vector<ReportFileVariable>& variables() const { return m_variables; }
+    const std::vector<ReportFileColumn>& columns() const { return m_columns; }
 
 private:
     std::string m_path;
@@ -40,6 +49,7 @@ private:
     std::string m_query;
     std::optional<std::string> m_title;
     std::vector<ReportFileVariable> m_variables;
+    std::vector<ReportFileColumn> m_columns;
 };
 
 } // namespace vantrel::reportapp::local

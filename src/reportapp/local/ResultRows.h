@@ -1,5 +1,8 @@
 #pragma once
 
+#include "reportapp/local/ColumnFormat.h"
+#include "reportapp/local/FileHandle.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -29,12 +32,21 @@ public:
     virtual void forEachRow(const std::function<void(const std::vector<Cell>&)>& visit) const = 0;
 };
 
-// What an exported document shows: the title, the prompts with their values, the rows.
+// What an exported document shows: the title, the prompts with their values, the rows, how
+// each column of them shows, and the date and time of the run that exported it (as its
+// footer shows it; empty shows none).
 struct ExportContent {
     std::string documentName;
     std::string title;
     std::vector<std::pair<std::string, std::string>> prompts; // name, value, in document order
     const ResultRows& rows;
+    std::vector<ColumnFormat> formats = {}; // by column; General for a column past its end
+
+    const ColumnFormat& format(std::size_t column) const {
+        static const ColumnFormat general;
+        return column < formats.size() ? formats[column] : general;
+    }
+    std::string runDateTime = {};
 };
 
 // Writes one format to exactly the given path (the caller writes to a temporary path and
@@ -44,6 +56,13 @@ public:
     virtual ~DocumentExporter() = default;
 
     virtual void write(const ExportContent& content, const std::string& path) = 0;
+    // The same into the file at `path`, created empty and open as `file`, which the exporter
+    // takes over; one that cannot write to an open file closes it and writes by path.
+    virtual void writeOpened(const ExportContent& content, FileHandle file,
+                             const std::string& path) {
+        file.reset();
+        write(content, path);
+    }
 };
 
 } // namespace vantrel::reportapp::local

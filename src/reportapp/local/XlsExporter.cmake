@@ -6,6 +6,7 @@ target_sources(vantrel_engine_local PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/BiffBuffer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/OleWorkbookStream.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SpillFile.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/XlsColumnWidths.cpp
   ${CMAKE_CURRENT_LIST_DIR}/XlsSheetCells.cpp
   ${CMAKE_CURRENT_LIST_DIR}/XlsSheetNames.cpp
   ${CMAKE_CURRENT_LIST_DIR}/XlsStringTable.cpp

@@ -17,8 +17,13 @@ constexpr std::size_t kSpillChunk = 1 << 16;
 
 } // namespace
 
-XlsSheetCells::XlsSheetCells(XlsStringTable& strings, const std::vector<std::string>& columns)
-    : m_strings(strings), m_columns(columns.size()) {
+XlsSheetCells::XlsSheetCells(XlsStringTable& strings, const std::vector<std::string>& columns,
+                             std::vector<ColumnFormat> formats,
+                             std::vector<std::uint16_t> formatXfs)
+    : m_strings(strings), m_columns(columns.size()), m_formats(std::move(formats)),
+      m_formatXfs(std::move(formatXfs)), m_widths(columns) {
+    m_formats.resize(m_columns);
+    m_formatXfs.resize(m_columns, kCellXf);
     for (const std::string& name : columns) {
         m_header.push_back(strings.add(name));
     }
@@ -46,6 +51,19 @@ std::vector<XlsSheetCells::Part> XlsSheetCells::finish() {
 }
 
 void XlsSheetCells::addCell(const Cell& cell, std::size_t column) {
+    const ColumnFormat& format = m_formats[column];
+    m_widths.add(column, cell, format);
+    const std::uint16_t numberXf =
+        format.kind() == ColumnFormat::Kind::Number ? m_formatXfs[column] : kCellXf;
+    if (format.kind() == ColumnFormat::Kind::Date && cell.type == Cell::Type::Text) {
+        if (const std::optional<double> day = format.daySerial(cell)) {
+            numberCell(column, m_formatXfs[column], *day);
+        } else {
+            // Days before a spreadsheet's first keep the column's order as text.
+            textCell(column, kCellXf, m_strings.add(std::string(format.text(cell, m_shown))));
+        }
+        return;
+    }
     switch (cell.type) {
     case Cell::Type::Null:
         startCell(kBlank, column, kCellXf);
@@ -53,14 +71,15 @@ void XlsSheetCells::addCell(const Cell& cell, std::size_t column) {
         break;
     case Cell::Type::Integer:
         if (cell.integer >= -kExactIntegers && cell.integer <= kExactIntegers) {
-            integerCell(column, cell.integer);
+            integerCell(column, numberXf, cell.integer);
         } else {
-            textCell(column, kCellXf, m_strings.add(cell.text));
+            // Shown as the documents show it, since a number cell would lose digits.
+            textCell(column, kCellXf, m_strings.add(std::string(format.text(cell, m_shown))));
         }
         break;
     case Cell::Type::Real:
         if (std::isfinite(cell.real)) {
-            numberCell(column, cell.real);
+            numberCell(column, numberXf, cell.real);
         } else {
             textCell(column, kCellXf, m_strings.add(cell.text));
         }
@@ -84,20 +103,20 @@ void XlsSheetCells::textCell(std::size_t column, std::uint16_t xf, std::uint32_t
     m_buffer.endRecord();
 }
 
-void XlsSheetCells::numberCell(std::size_t column, double value) {
-    startCell(kNumber, column, kCellXf);
+void XlsSheetCells::numberCell(std::size_t column, std::uint16_t xf, double value) {
+    startCell(kNumber, column, xf);
     m_buffer.f64(value);
     m_buffer.endRecord();
 }
 
 // Small integers fit an RK value: 30 bits shifted left by two and flagged as an integer.
-void XlsSheetCells::integerCell(std::size_t column, std::int64_t value) {
+void XlsSheetCells::integerCell(std::size_t column, std::uint16_t xf, std::int64_t value) {
     if (value >= -(std::int64_t{1} << 29) && value < (std::int64_t{1} << 29)) {
-        startCell(kRk, column, kCellXf);
+        startCell(kRk, column, xf);
         m_buffer.u32((static_cast<std::uint32_t>(value) << 2) | 0x2);
         m_buffer.endRecord();
     } else {
-        numberCell(column, static_cast<double>(value));
+        numberCell(column, xf, static_cast<double>(value));
     }
 }
 

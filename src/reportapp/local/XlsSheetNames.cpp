@@ -36,9 +36,8 @@ std::u16string folded(const std::u16string& name) {
 XlsSheetNames::XlsSheetNames(const std::string& documentName) {
     m_base = toXlsText(documentName, documentName.size());
     std::replace_if(m_base.begin(), m_base.end(), forbidden, u'_');
-    m_fallback = m_base.empty();
-    if (m_fallback) {
-        m_base = u"Sheet";
+    if (m_base.empty()) {
+        m_base = u"Sheet1";
     }
 }
 
@@ -50,10 +49,10 @@ std::u16string XlsSheetNames::next() {
     std::u16string name;
     do {
         ++m_number;
-        if (m_number == 1 && !m_fallback) {
+        if (m_number == 1) {
             name = guardApostrophes(cutXlsText(m_base, kMaxUnits));
         } else {
-            const std::string digits = std::to_string(m_number);
+            const std::string digits = " (" + std::to_string(m_number) + ")";
             const std::u16string suffix(digits.begin(), digits.end());
             name = guardApostrophes(cutXlsText(m_base, kMaxUnits - suffix.size()) + suffix);
         }
