@@ -5,6 +5,7 @@
 #include "batch/PromptReading.h"
 #include "batch/RunJob.h"
 #include "desk/RunProgress.h"
+#include "desk/RunStatus.h"
 #include "env/Cms.h"
 #include "env/FolderPath.h"
 #include "env/ReportFolder.h"
@@ -351,10 +352,10 @@ void MainFormLogic::Command1_Click() {
 void MainFormLogic::startJob() {
     auto job = std::make_shared<batch::JobSpec>(jobSpec());
     auto password = std::make_shared<std::string>(m_view.text(PassWord));
-    auto summaryLine = std::make_shared<std::string>();
+    auto ended = std::make_shared<RunStatus>();
     setBusy(true, "Creating reports");
     m_run.start(
-        [this, job, password, summaryLine] {
+        [this, job, password, ended] {
             // The run's application lives and ends on this thread, as automation objects
             // belong to their creator's apartment.
             RunProgress progress(m_view, m_run);
@@ -366,12 +367,15 @@ void MainFormLogic::startJob() {
             try {
                 const batch::JobResult result = batch::runJob(*job, services, progress);
                 if (result.outcome != batch::JobOutcome::CouldNotRun)
-                    *summaryLine = result.summaryLine();
+                    *ended = RunStatus::of(result);
             } catch (const std::exception& error) {
                 m_workerLog.AddToLog(std::string("The job ended unexpectedly: ") + error.what());
             }
         },
-        [this, summaryLine] { setBusy(false, *summaryLine); });
+        [this, ended] {
+            setBusy(false, ended->text);
+            m_view.setToolTip(Status, ended->toolTip);
+        });
 }
 
 void MainFormLogic::RPOpen_Click() {
@@ -443,6 +447,7 @@ void MainFormLogic::setBusy(bool busy, const std::string& status) {
     m_view.setEnabled(OpenJob, !busy);
     m_view.setEnabled(Control::RunOptions, !busy);
     m_view.setText(Status, status.empty() ? kReady : status);
+    m_view.setToolTip(Status, "");
     if (busy)
         m_view.setProgress(0, 0, {});
     else
