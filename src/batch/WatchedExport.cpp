@@ -80,7 +80,8 @@ struct WatchedExport::Attempt {
             const prompts::PromptEntry entry = context.prompts.entry(i);
             if (entry.Name.empty())
                 break;
-            prompts.preset(entry.Name, entry.Value);
+            if (entry.Set)
+                prompts.preset(entry.Name, entry.Value);
         }
     }
 

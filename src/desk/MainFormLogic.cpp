@@ -228,9 +228,11 @@ batch::JobSpec MainFormLogic::jobSpec() {
     job.affixPlace = m_view.checked(btAfter) ? batch::AffixPlace::After : batch::AffixPlace::Before;
     job.applyPrompts = m_view.checked(ApplyPrompts);
     job.presets.clear();
+    // Only the values the user set: a name the reading only listed is no answer.
     for (std::size_t i = 0; i < m_prompts.usedCount(); ++i) {
         prompts::PromptEntry entry = m_prompts.entry(i);
-        job.presets.push_back({std::move(entry.Name), std::move(entry.Value)});
+        if (entry.Set)
+            job.presets.push_back({std::move(entry.Name), std::move(entry.Value)});
     }
     // The engine the window runs with; a window started without one keeps the opened job's.
     if (m_services.engine)

@@ -137,6 +137,46 @@ TEST(ReadPromptsLogic, ALaterOpeningListsOnlyNewNamesAndAJobAppliesTheValues) {
     EXPECT_EQ(world.scripted.lastValues(a).at("Region"), "North");
 }
 
+// "Apply prompts" answers only the prompts given a value, an empty one included; the others
+// keep the report's own value, and a saved job holds only the values given.
+TEST(ReadPromptsLogic, OnlyTheValuesSetAreAppliedAndSaved) {
+    DeskWorld world;
+    support::ScriptedDocument document{
+        "P", {{"Category", "Seating", true}, {"From", "2025-01", true}, {"To", "2025-12", true}}};
+    const std::string path = world.addReport(world.driveA, "p.rep", document);
+    Desk desk(world);
+    desk.choose(Control::LogonType, "FreehandSQL");
+    desk.selectReports({"p.rep"});
+    ASSERT_TRUE(readPrompts(desk));
+    pick(desk, "From");
+    setValue(desk, "2024-06");
+    pick(desk, "To");
+    setValue(desk, "");
+    desk.view.closeReadPrompts();
+    desk.click(Control::ApplyPrompts);
+
+    const std::size_t first = desk.view.log.size();
+    desk.click(Control::Command1);
+    ASSERT_TRUE(desk.finishRun());
+    const std::vector<std::string> lines = desk.logFrom(first);
+    EXPECT_THAT(lines, ::testing::Contains("Set prompt From to 2024-06"));
+    EXPECT_THAT(lines, ::testing::Contains("Set prompt To to "));
+    EXPECT_THAT(lines,
+                ::testing::Not(::testing::Contains(::testing::StartsWith("Set prompt Category"))));
+    EXPECT_EQ(world.scripted.lastValues(path),
+              (std::map<std::string, std::string>{
+                  {"Category", "Seating"}, {"From", "2024-06"}, {"To", ""}}));
+
+    EXPECT_EQ(desk.logic.jobSpec().presets,
+              (std::vector<batch::PromptPreset>{{"From", "2024-06"}, {"To", ""}}));
+    desk.view.jobToSave = DeskWorld::join(world.root.str(), "prompts.toml");
+    desk.click(Control::SaveJob);
+    const std::string saved = DeskWorld::readText(desk.view.jobToSave);
+    EXPECT_THAT(saved, ::testing::HasSubstr("From = '2024-06'"));
+    EXPECT_THAT(saved, ::testing::HasSubstr("To = ''"));
+    EXPECT_THAT(saved, ::testing::Not(::testing::HasSubstr("Category")));
+}
+
 TEST(ReadPromptsLogic, TheReadingLogsOnWithItsOwnSettings) {
     DeskWorld world;
     world.addReport(world.driveA, "a.rep", withPrompts("A", {"Region"}));
