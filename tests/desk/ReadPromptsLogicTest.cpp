@@ -44,6 +44,22 @@ void setValue(Desk& desk, const std::string& value) {
     desk.view.readPromptsLogic->SetVal_Click();
 }
 
+// Reads the prompts of the reports with a standalone logon.
+FakeWindow* readStandalone(Desk& desk, const std::vector<std::string>& reports) {
+    desk.choose(Control::LogonType, "FreehandSQL");
+    desk.selectReports(reports);
+    return readPrompts(desk);
+}
+
+// Gives each name its value in the open prompt dialog, then closes it.
+void setAndClose(Desk& desk, const std::vector<std::pair<std::string, std::string>>& values) {
+    for (const auto& [name, value] : values) {
+        pick(desk, name);
+        setValue(desk, value);
+    }
+    desk.view.closeReadPrompts();
+}
+
 // The prompt reader's logon dialog as it opens, with what the user does to it, then saved.
 void editLogon(DeskWorld& world, Desk& desk, const std::function<void(FakeWindow&)>& edit) {
     FakeWindow dialog;
@@ -105,12 +121,8 @@ TEST(ReadPromptsLogic, ALaterOpeningListsOnlyNewNamesAndAJobAppliesTheValues) {
     const std::string a = world.addReport(world.driveA, "a.rep", withPrompts("A", {"Region"}));
     world.addReport(world.driveA, "b.rep", withPrompts("B", {"Region", "Month"}));
     Desk desk(world);
-    desk.choose(Control::LogonType, "FreehandSQL");
-    desk.selectReports({"a.rep"});
-    ASSERT_TRUE(readPrompts(desk));
-    pick(desk, "Region");
-    setValue(desk, "North");
-    desk.view.closeReadPrompts();
+    ASSERT_TRUE(readStandalone(desk, {"a.rep"}));
+    setAndClose(desk, {{"Region", "North"}});
 
     std::size_t first = desk.view.log.size();
     FakeWindow* dialog = readPrompts(desk);
@@ -145,14 +157,8 @@ TEST(ReadPromptsLogic, OnlyTheValuesSetAreAppliedAndSaved) {
         "P", {{"Category", "Seating", true}, {"From", "2025-01", true}, {"To", "2025-12", true}}};
     const std::string path = world.addReport(world.driveA, "p.rep", document);
     Desk desk(world);
-    desk.choose(Control::LogonType, "FreehandSQL");
-    desk.selectReports({"p.rep"});
-    ASSERT_TRUE(readPrompts(desk));
-    pick(desk, "From");
-    setValue(desk, "2024-06");
-    pick(desk, "To");
-    setValue(desk, "");
-    desk.view.closeReadPrompts();
+    ASSERT_TRUE(readStandalone(desk, {"p.rep"}));
+    setAndClose(desk, {{"From", "2024-06"}, {"To", ""}});
     desk.click(Control::ApplyPrompts);
 
     const std::size_t first = desk.view.log.size();
