@@ -153,7 +153,9 @@ void Job::RunAndCallExport() {
     m_observer.jobStarted(reports.size());
 
     bool stopped = false;
+    std::size_t index = 0;
     for (const std::string& name : reports) {
+        ++index;
         const std::string path = env::joinPath(m_plan.spec.source, name);
         stopped = stopped || m_applicationLost || stopRequested();
         if (stopped) {
@@ -167,6 +169,7 @@ void Job::RunAndCallExport() {
             m_observer.reportDone(outcome);
             continue;
         }
+        m_observer.reportStarted(index, reports.size(), name);
         m_context.log.AddToLog("Processing: " + name);
         runReport(name, path);
     }

@@ -14,6 +14,9 @@ public:
     explicit OutcomeCollector(JobObserver& next) : m_next(next) {}
 
     void jobStarted(std::size_t selectedCount) override { m_next.jobStarted(selectedCount); }
+    void reportStarted(std::size_t index, std::size_t count, const std::string& name) override {
+        m_next.reportStarted(index, count, name);
+    }
     void reportFinished(const std::string& path, bool exported) override {
         m_next.reportFinished(path, exported);
     }

@@ -5,6 +5,7 @@
 #include "batch/RunJob.h"
 #include "cli/ExitStatus.h"
 #include "cli/PasswordReader.h"
+#include "cli/ProgressLine.h"
 #include "cli/StopSignals.h"
 #include "cli/StreamMessageSink.h"
 #include "cli/TerminalEchoOff.h"
@@ -87,13 +88,14 @@ batch::Passwords BatchCommand::passwords(CliMode mode, const batch::JobSpec& job
 }
 
 std::unique_ptr<reportapp::ReportApplicationFactory>
-BatchCommand::createFactory(const batch::JobSpec& job) {
+BatchCommand::createFactory(const batch::JobSpec& job, reportapp::RowsWrittenSink rowsWritten) {
     try {
         // A warning goes out as one write, so it stays one line among the others.
         reportapp::WarningSink warnings = [&err = m_env.err](const std::string& message) {
             err << "vantrel-batch: warning: " + message + "\n" << std::flush;
         };
-        return m_env.makeFactory({job.engine, job.profile, job.resultStore, std::move(warnings)});
+        return m_env.makeFactory({job.engine, job.profile, job.resultStore, std::move(warnings),
+                                  std::move(rowsWritten)});
     } catch (const std::exception& error) {
         m_env.err << "vantrel-batch: no report application: " << error.what() << std::endl;
         return nullptr;
@@ -110,13 +112,24 @@ int BatchCommand::runOnReports(CliMode mode, const batch::JobSpec& job) {
         throw UsageError(
             "a Universe logon needs --cms NAME; use --logon FreehandSQL for a standalone run");
     const batch::Passwords secrets = passwords(mode, job);
-    const auto factory = createFactory(job);
+    log::StreamLog streamLog(m_env.out);
+    // Only a person at a terminal wants it; logs and schedulers see the log alone. Shared
+    // with the engine, whose export given up on may tell its rows after the job has ended.
+    std::shared_ptr<ProgressLine> progress;
+    reportapp::RowsWrittenSink rowsWritten;
+    if (mode == CliMode::Job && m_env.errIsTerminal) {
+        progress = std::make_shared<ProgressLine>(m_env.err, streamLog);
+        rowsWritten = [progress](std::uint64_t rows) { progress->rowsWritten(rows); };
+    }
+    const auto factory = createFactory(job, std::move(rowsWritten));
     if (!factory)
         return kExitCouldNotRun;
 
-    log::StreamLog log(m_env.out);
+    log::ActivityLog& log = progress ? static_cast<log::ActivityLog&>(*progress) : streamLog;
     batch::JobServices services{*factory, m_env.processes, m_env.clock, log, secrets};
-    batch::JobObserver observer;
+    batch::JobObserver plainObserver;
+    batch::JobObserver& observer =
+        progress ? static_cast<batch::JobObserver&>(*progress) : plainObserver;
     if (mode == CliMode::ReadPrompts) {
         prompts::Prompts table;
         batch::fillPromptTable(table, job.presets);
@@ -133,6 +146,8 @@ int BatchCommand::runOnReports(CliMode mode, const batch::JobSpec& job) {
             [&stopper](const StopSignal& signal) { stopper.requestStop(signal.name); });
 
     const batch::JobResult result = batch::runJob(job, services, observer);
+    if (progress)
+        progress->clear();
     tellResult(result);
     bool delivered = true;
     if (!job.summaryFile.empty()) {

@@ -28,7 +28,8 @@ private:
     // reason and each warning, on standard error.
     void tellResult(const batch::JobResult& result);
     // The chosen engine's factory, or null after telling the user why there is none.
-    std::unique_ptr<reportapp::ReportApplicationFactory> createFactory(const batch::JobSpec& job);
+    std::unique_ptr<reportapp::ReportApplicationFactory>
+    createFactory(const batch::JobSpec& job, reportapp::RowsWrittenSink rowsWritten = {});
     // The passwords the job says where to find; the reader's only for a prompt reading.
     batch::Passwords passwords(CliMode mode, const batch::JobSpec& job);
 

@@ -87,7 +87,9 @@ protected:
                                    processes,
                                    clock,
                                    connections,
-                                   false};
+                                   false,
+                                   false,
+                                   terminal};
         return BatchCommand(environment).run(args);
     }
     std::vector<std::string> jobArgs(std::vector<std::string> extra = {}) {
@@ -109,6 +111,7 @@ protected:
     MemoryConnectionFolder connections;
     std::string input;
     std::string factoryError;
+    bool terminal = false; // whether standard error stands for a terminal
     reportapp::EngineOptions engineAsked;
     std::ostringstream out;
     std::ostringstream err;
@@ -137,6 +140,29 @@ TEST_F(BatchCommandTest, ExportsEveryReportOfTheFolderInListOrder) {
                     "LogOn", {"jo", "s3cret", "DemoCMS", "secWinAD", "True", "False"}}));
     EXPECT_EQ(processes.ended, std::vector<std::uint64_t>{7});
     EXPECT_FALSE(engineAsked.engine);
+}
+
+// On a terminal one progress line is redrawn in place and taken away before the summary;
+// the log on standard output stays as it is.
+TEST_F(BatchCommandTest, ATerminalShowsTheReportUnderWayAndItsRows) {
+    terminal = true;
+    world.beforeCall = [this](const support::ScriptedCall& call) {
+        if (call.operation == "ExportAsText" && engineAsked.rowsWritten)
+            engineAsked.rowsWritten(call.args.at(0) == inTarget("A.txt") ? 4096 : 12);
+    };
+    EXPECT_EQ(run(jobArgs({"--report", "c.REP", "--report", "A.rep", "--format", "TXT"})), kExitOk);
+    const std::string shown = err.str();
+    EXPECT_THAT(shown, ::testing::StartsWith("\r\x1b[KReport 1 of 2: A.rep\r\x1b[K"));
+    EXPECT_THAT(shown, HasSubstr("\r\x1b[KReport 1 of 2: A.rep, 4096 rows written"));
+    EXPECT_THAT(shown, HasSubstr("\r\x1b[KReport 2 of 2: c.REP, 12 rows written"));
+    EXPECT_THAT(shown, ::testing::EndsWith("\r\x1b[KExported 2 of 2 reports, 0 failed, in 0 s\n"));
+    EXPECT_THAT(outLines(), ::testing::Contains("Processing: c.REP"));
+    EXPECT_EQ(out.str().find('\r'), std::string::npos);
+
+    // A pipe or a file gets none of it.
+    terminal = false;
+    EXPECT_EQ(run(jobArgs({"--report", "A.rep", "--format", "TXT"})), kExitOk);
+    EXPECT_EQ(err.str(), "Exported 1 of 1 report, 0 failed, in 0 s\n");
 }
 
 TEST_F(BatchCommandTest, SelectedReportsRunInListOrder) {
