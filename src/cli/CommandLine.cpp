@@ -269,8 +269,4 @@ ParseOutcome CommandLine::parse(const std::vector<std::string>& args) {
     return outcome;
 }
 
-std::string CommandLine::usage() const {
-    return m_app->help();
-}
-
 } // namespace vantrel::cli
