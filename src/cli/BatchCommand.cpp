@@ -11,6 +11,7 @@
 #include "cli/TerminalEchoOff.h"
 #include "cli/UsageError.h"
 #include "env/Cms.h"
+#include "log/ShownText.h"
 #include "log/StreamLog.h"
 #include "prompts/Prompts.h"
 
@@ -170,7 +171,8 @@ void BatchCommand::tellResult(const batch::JobResult& result) {
     }
     for (const batch::ReportOutcome& report : result.reports)
         if (report.status == batch::ReportStatus::Failed)
-            m_env.err << "Failed: " << report.path << ": " << report.error << '\n';
+            m_env.err << "Failed: " << log::shownText(report.path) << ": "
+                      << log::shownText(report.error) << '\n';
     for (const std::string& warning : result.warnings)
         m_env.err << "vantrel-batch: warning: " << warning << '\n';
     m_env.err << std::flush;
