@@ -3,7 +3,7 @@
 # instead, on the same generated rows in the same run, and prints a Markdown table.
 #   TXT,   1,000,000 rows: sqlite3 -separator TAB            (target: at most 2x its time)
 #   Excel,   100,000 rows: LibreOffice converting a CSV to xls (target: at least 10x faster)
-#   PDF,     100,000 rows: LibreOffice converting a CSV to pdf (target: at least 5x faster)
+#   PDF,     100,000 rows: LibreOffice converting a CSV to pdf (target: at least 20x faster)
 #   RTF,     100,000 rows: LibreOffice opening the RTF that vantrel-batch wrote, converting
 #                          it to text once, every row read back (target: at most 60 s)
 # Peak memory and wall time come from /usr/bin/time -v; each figure is the fastest of RUNS
@@ -113,7 +113,7 @@ if [ "$office_rows" -gt 0 ]; then
   read -r vt vm < <(vantrel PDF "Office Rows.rep")
   read -r at am < <(office pdf)
   row PDF "$office_rows" "$vt" "$vm" "soffice --convert-to pdf" "$at" "$am" \
-    "$(ratio "$at" "$vt")x faster" "at least 5x faster"
+    "$(ratio "$at" "$vt")x faster" "at least 20x faster"
 
   echo "RTF ..." >&2
   read -r vt vm < <(vantrel RTF "Office Rows.rep")

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <regex>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -312,6 +313,50 @@ TEST_F(PdfExporterTest, PlainAndShapedCellsReadBackAndEllipsizeAlike) {
         EXPECT_EQ(it->text, cell.text) << cell.start;
         EXPECT_LT(it->right, find(words, cell.next).left) << cell.start;
     }
+}
+
+// Plain text is written with codes of its own: every printable ASCII character (the string
+// delimiters among them) and whole alphabets beyond it must read back as written, and every
+// font must be embedded as a subset that maps back to text.
+TEST_F(PdfExporterTest, PlainTextOfEveryAlphabetReadsBackFromEmbeddedSubsets) {
+    auto range = [](char32_t first, char32_t last) {
+        std::string text;
+        for (char32_t c = first; c <= last; ++c) {
+            if (c < 0x80) {
+                text += static_cast<char>(c);
+            } else {
+                text += static_cast<char>(0xC0 | c >> 6);
+                text += static_cast<char>(0x80 | (c & 0x3F));
+            }
+        }
+        return text;
+    };
+    const std::vector<std::string> cells = {range('!', '~'), range(0xC0, 0xFF),
+                                            range(0x391, 0x3A1) + range(0x3A3, 0x3C9),
+                                            range(0x410, 0x44F), range(0x100, 0x17F)};
+    std::vector<std::vector<Cell>> table;
+    for (const std::string& cell : cells) {
+        table.push_back({text(cell)});
+    }
+    std::string path = exportPdf("Alphabets", {}, TableRows({"Text"}, std::move(table)));
+
+    // A reader that had to repair the file would say so.
+    EXPECT_EQ(run("pdftotext '" + path + "' /dev/null 2>&1"), "");
+    std::string page = pdfPages(path).at(0);
+    for (const std::string& cell : cells) {
+        EXPECT_THAT(page, HasSubstr(cell));
+    }
+    std::string fonts = run("pdffonts '" + path + "'");
+    std::istringstream lines(fonts);
+    std::string line;
+    int listed = 0;
+    for (int number = 0; std::getline(lines, line); ++number) {
+        if (number >= 2) {
+            ++listed;
+            EXPECT_THAT(line, ::testing::MatchesRegex(R"(^[A-Z]{6}\+\S+ .* yes +yes +yes .*)"));
+        }
+    }
+    EXPECT_GE(listed, 2) << fonts;
 }
 
 // Columns are sized before most rows are drawn; a longer number further down must still show

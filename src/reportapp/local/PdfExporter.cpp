@@ -1,6 +1,7 @@
 #include "reportapp/local/PdfExporter.h"
 
 #include "reportapp/local/PdfGlyphRun.h"
+#include "reportapp/local/PdfOverlay.h"
 #include "reportapp/local/TableColumns.h"
 
 #include <cairo-pdf.h>
@@ -110,6 +111,7 @@ void toDisplayText(std::string_view text, std::string& out, std::size_t maxChars
 // The PDF goes through a file of our own so that a failed write can name the system's reason.
 struct PdfOutput {
     std::unique_ptr<std::FILE, FileCloser> file;
+    std::uint64_t size = 0;
     int error = 0;
 };
 
@@ -120,6 +122,7 @@ cairo_status_t writeChunk(void* closure, const unsigned char* data, unsigned int
         if (std::fwrite(data, 1, length, out.file.get()) != length) {
             out.error = errno != 0 ? errno : EIO;
         }
+        out.size += length;
     }
     return out.error == 0 ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
 }
@@ -185,6 +188,7 @@ private:
     LayoutPtr m_line;
     std::optional<PdfGlyphRun> m_bodyRun;
     std::optional<PdfGlyphRun> m_headerRun;
+    PdfOverlay m_overlay;
     double m_footerBaseline = 0.0;
     std::vector<std::vector<Cell>> m_sample;
     std::vector<std::string> m_longestNumbers;
@@ -246,6 +250,11 @@ PdfWriter::PdfWriter(const ExportContent& content, const std::string& path,
     m_headerHeight = m_rowHeight + 2 * kRowPadding;
     m_bodyRun.emplace(m_pango.get(), kBodyFont);
     m_headerRun.emplace(m_pango.get(), kHeaderFont);
+    for (PdfGlyphRun* run : {&*m_bodyRun, &*m_headerRun}) {
+        if (std::optional<int> font = m_overlay.addFont(run->face(), run->size())) {
+            run->setOverlay(m_overlay, *font);
+        }
+    }
 
     for (const std::string& name : content.rows.columns()) {
         Column column;
@@ -304,6 +313,15 @@ void PdfWriter::finish() {
     if (std::fflush(m_output.file.get()) != 0) {
         fail(std::generic_category().message(errno != 0 ? errno : EIO));
     }
+    try {
+        m_overlay.appendTo(m_output.file.get(), m_path, m_output.size);
+    } catch (const std::runtime_error& error) {
+        fail(error.what());
+    }
+    errno = 0;
+    if (std::fflush(m_output.file.get()) != 0) {
+        fail(std::generic_category().message(errno != 0 ? errno : EIO));
+    }
     errno = 0;
     if (std::fclose(m_output.file.release()) != 0) {
         fail(std::generic_category().message(errno != 0 ? errno : EIO));
@@ -316,6 +334,7 @@ void PdfWriter::start() {
     m_started = true;
     sizeColumns();
     cairo_pdf_surface_set_size(m_surface.get(), m_pageWidth, m_pageHeight);
+    m_overlay.setPageHeight(m_pageHeight);
     m_bottom = m_pageHeight - kMargin - kFooterSpace;
     placeFooter();
     placeBlocks();
@@ -531,11 +550,14 @@ void PdfWriter::endPage() {
     }
     cairo_t* cr = m_cr.get();
     double width = m_pageWidth - 2 * kMargin;
+    cairo_set_source_rgb(cr, 0.0, 0.0, 0.0);
     drawLine(m_content.runDateTime, kMargin, width, PdfGlyphRun::Align::Left, m_footerBaseline);
     drawLine(text, kMargin, width, PdfGlyphRun::Align::Center, m_footerBaseline);
-    cairo_set_source_rgb(cr, 0.0, 0.0, 0.0);
-    m_bodyRun->draw(cr);
-    m_headerRun->draw(cr);
+    try {
+        m_overlay.endPage();
+    } catch (const std::runtime_error& error) {
+        fail(error.what());
+    }
     cairo_show_page(cr);
     check();
 }
@@ -560,10 +582,7 @@ void PdfWriter::drawLine(const std::string& text, double x, double width, PdfGly
 
 void PdfWriter::drawHeader() {
     cairo_t* cr = m_cr.get();
-    cairo_set_source_rgb(cr, 0.85, 0.87, 0.90);
-    cairo_rectangle(cr, kMargin, m_y, m_tableWidth, m_headerHeight);
-    cairo_fill(cr);
-    cairo_set_source_rgb(cr, 0.0, 0.0, 0.0);
+    m_overlay.fillRect(kMargin, m_y, m_tableWidth, m_headerHeight, 0.85, 0.87, 0.90);
     double baseline = m_y + 2 * kRowPadding + m_ascent;
     for (Column& column : m_columns) {
         PdfGlyphRun::Align align =
@@ -585,29 +604,18 @@ void PdfWriter::drawHeader() {
         }
     }
     m_y += m_headerHeight;
-    cairo_set_line_width(cr, 0.5);
-    cairo_move_to(cr, kMargin, m_y);
-    cairo_line_to(cr, kMargin + m_tableWidth, m_y);
-    cairo_stroke(cr);
     shadeRows();
+    m_overlay.line(kMargin, m_y, kMargin + m_tableWidth, 0.5);
 }
 
-// Shades every other row of the page as one stroke of lines a row high: a line takes half the
-// numbers of a rectangle in the page's content, and one path far less than one per row.
+// Shades every other row of the page.
 void PdfWriter::shadeRows() {
-    cairo_t* cr = m_cr.get();
     auto fit = static_cast<std::uint64_t>(std::max(0.0, (m_bottom - m_y) / m_rowHeight));
     std::uint64_t last = std::min(m_rowCount, m_rowIndex + fit);
     for (std::uint64_t row = m_rowIndex | 1; row < last; row += 2) {
-        double middle = m_y + (static_cast<double>(row - m_rowIndex) + 0.5) * m_rowHeight;
-        cairo_move_to(cr, kMargin, middle);
-        cairo_line_to(cr, kMargin + m_tableWidth, middle);
+        m_overlay.fillRect(kMargin, m_y + static_cast<double>(row - m_rowIndex) * m_rowHeight,
+                           m_tableWidth, m_rowHeight, 0.95, 0.95, 0.95);
     }
-    cairo_set_source_rgb(cr, 0.95, 0.95, 0.95);
-    cairo_set_line_width(cr, m_rowHeight);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
-    cairo_stroke(cr);
-    cairo_set_source_rgb(cr, 0.0, 0.0, 0.0);
 }
 
 void PdfWriter::drawRow(const std::vector<Cell>& cells) {
