@@ -865,8 +865,9 @@ TEST_F(BrokenFixtures, EachCommandLineCaseEndsWithItsStatusAndSaysWhy) {
         }
         EXPECT_EQ(result.status, c.status) << result.err;
         EXPECT_THAT(result.err, HasSubstr(expanded(c.err, places)));
-        if (c.status == 64)
+        if (c.status == 64) {
             EXPECT_EQ(result.out, "");
+        }
         const std::string json = readFile(summary);
         for (const std::string& fragment : c.json)
             EXPECT_THAT(json, HasSubstr(expanded(fragment, places)));
