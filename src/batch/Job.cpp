@@ -64,19 +64,24 @@ bool Job::startWorkers() {
                 m_held.push_back(std::make_unique<HeldLog>());
                 log = m_held.back().get();
             }
-            m_workers.push_back(std::make_unique<ReportWorker>(
-                m_plan, m_services, m_table, *log,
-                WorkerShare{outputs, m_stopping, m_turns, [this] { return stopReason(); }}));
+            m_workers.push_back(
+                std::make_unique<ReportWorker>(m_plan, m_services, m_table, *log,
+                                               WorkerShare{outputs, m_stopping, m_turns, m_asked,
+                                                           [this] { return stopReason(); }}));
         }
     }
-    if (!parallel)
-        return m_workers.front()->startApplication();
+    if (!parallel) {
+        const bool started = m_workers.front()->startApplication();
+        m_startError = m_workers.front()->startError();
+        return started;
+    }
 
     // The log shows one logon, as a serial job's does: the first worker's, or that of the
     // first worker refused.
     for (std::size_t i = 0; i < m_workerCount; ++i) {
         if (m_workers[i]->startApplication())
             continue;
+        m_startError = m_workers[i]->startError();
         for (const std::string& line : m_held[i]->take())
             m_services.log.AddToLog(line);
         return false;
@@ -92,8 +97,11 @@ JobOutcome Job::StartBO() {
     log::ActivityLog& log = m_services.log;
     m_failed = 0;
     m_loopError.reset();
+    m_startError.clear();
 
-    log.AddToLog("Job started at" + GeneralDateText(m_services.clock.now()));
+    m_startedAt = m_services.clock.now();
+    m_finishedAt = m_startedAt;
+    log.AddToLog("Job started at" + GeneralDateText(m_startedAt));
     if (!startWorkers())
         return JobOutcome::CouldNotRun;
 
@@ -121,8 +129,10 @@ JobOutcome Job::StartBO() {
         worker->close();
     for (const auto& worker : m_workers)
         worker->finish(kAbandonedGrace);
-    ignoringFailure(
-        [&] { log.AddToLog("Job finished at" + GeneralDateText(m_services.clock.now())); });
+    ignoringFailure([&] {
+        m_finishedAt = m_services.clock.now();
+        log.AddToLog("Job finished at" + GeneralDateText(m_finishedAt));
+    });
 
     if (stopped)
         return JobOutcome::Stopped;
@@ -154,6 +164,7 @@ void Job::RunAndCallExport() {
             m_observer.reportDone(outcome);
             continue;
         }
+        m_observer.reportStarted(i + 1, reports.size(), name);
         m_services.log.AddToLog("Processing: " + name);
         const ReportOutcome outcome = worker.runReport(name, path, i);
         if (outcome.status != ReportStatus::Exported)
@@ -205,6 +216,10 @@ void Job::workOn(std::size_t w, std::atomic<std::size_t>& next, ReportSequence& 
             m_turns->end(i);
             sequence.done(i, {}, outcome, false);
             continue;
+        }
+        {
+            std::lock_guard lock(m_stopMutex);
+            m_observer.reportStarted(i + 1, reports.size(), name);
         }
         bool ran = true;
         try {

@@ -29,6 +29,13 @@ public:
 
     // The whole job, from "Job started at" to "Job finished at".
     JobOutcome StartBO();
+    // Why the last StartBO could not run: the application's or the logon's reason.
+    const std::string& startError() const { return m_startError; }
+    // The moments the last StartBO logged as its start and its end.
+    const LocalDateTime& startedAt() const { return m_startedAt; }
+    const LocalDateTime& finishedAt() const { return m_finishedAt; }
+    // The prompts the reports it opened ask, when the job answers prompts.
+    const AskedPrompts& askedPrompts() const { return *m_asked; }
 
     // The loop over the selected reports.
     void RunAndCallExport();
@@ -59,9 +66,13 @@ private:
     std::shared_ptr<OutputTurns> m_turns; // a parallel job's
     std::atomic<std::size_t> m_failed{0};
     std::optional<std::string> m_loopError;
+    std::string m_startError;
+    LocalDateTime m_startedAt;
+    LocalDateTime m_finishedAt;
+    std::shared_ptr<AskedPrompts> m_asked = std::make_shared<AskedPrompts>();
 
     // Guards the stop request, the workers while a stop may reach them, the observer's
-    // questions and the loop's error.
+    // questions and calls from workers, and the loop's error.
     std::mutex m_stopMutex;
     std::optional<std::string> m_stopReason;
     std::shared_ptr<std::atomic<bool>> m_stopping = std::make_shared<std::atomic<bool>>(false);

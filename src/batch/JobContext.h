@@ -1,5 +1,6 @@
 #pragma once
 
+#include "batch/AskedPrompts.h"
 #include "batch/Clock.h"
 #include "batch/JobSpec.h"
 #include "batch/OutputTurns.h"
@@ -27,6 +28,8 @@ struct JobContext {
     // Set when the whole job is stopping: no further step of any export runs. Shared, as
     // an export the job gave up on may outlive the job.
     std::shared_ptr<const std::atomic<bool>> stopping = nullptr;
+    // The prompts the opened reports ask, when the job answers prompts; none: not gathered.
+    std::shared_ptr<AskedPrompts> asked = nullptr;
     // In a parallel job: where this report's output claim waits for the reports before it.
     std::shared_ptr<OutputTurns> turns = nullptr;
     std::size_t turn = 0; // the report's place in the folder's order

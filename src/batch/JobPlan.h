@@ -16,14 +16,20 @@ struct JobPlan {
     std::vector<std::string> reports; // file names in the source folder, in its order
 };
 
-// Lists the source folder when the job runs every report of it; named reports are taken as
-// they are, so a report that vanished since it was chosen fails on its own. Throws
-// JobSpecError when the folder cannot be listed.
+// Lists the source folder; a named report takes the spelling of the one entry it names
+// (exactly, else without regard to letter case) and is otherwise taken as it is, so a
+// report that vanished since it was chosen fails on its own. Throws JobSpecError when the
+// job runs every report and the folder cannot be listed.
 JobPlan planJob(const JobSpec& spec);
 
 // Refuses a job that names a source folder that does not exist or cannot be listed, a
-// report that is not in it, or more prompt values than the table holds: JobSpecError.
+// report that is not in it (in any letter case), one that only entries differing in letter
+// case match, or more prompt values than the table holds: JobSpecError.
 void checkJob(const JobSpec& spec);
+
+// Refuses a job whose target does not exist or is not a folder, before anything runs:
+// JobSpecError.
+void checkTarget(const JobSpec& spec);
 
 // The most workers a job may run at once.
 inline constexpr int kMaxJobs = 64;

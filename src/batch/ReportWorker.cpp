@@ -17,6 +17,7 @@ ReportWorker::ReportWorker(const JobPlan& plan, JobServices& services, prompts::
     m_context.outputs = m_share.outputs;
     m_context.stopping = m_share.stopping;
     m_context.turns = m_share.turns;
+    m_context.asked = m_share.asked;
 }
 
 void ReportWorker::setApplication(std::shared_ptr<reportapp::ReportApplication> application) {
@@ -66,16 +67,20 @@ bool ReportWorker::startApplication() {
         setApplication(m_services.factory.create());
         m_BOApp->setAppProperty5(false);
     } catch (const std::exception& error) {
-        log.AddToLog(std::string("Could not start the report application: ") + error.what());
+        m_startError = std::string("Could not start the report application: ") + error.what();
+        log.AddToLog(m_startError);
         return false;
     }
 
     const std::string system = spec.logon == LogonType::Universe ? spec.cms : "";
+    std::string refusal;
     if (!logon::BO_Login(*m_BOApp, spec.user, m_services.passwords.logon, wordOf(spec.logon),
-                         system, logon::LoginTwin::MainWindow, log)) {
+                         system, logon::LoginTwin::MainWindow, log, &refusal)) {
         log.AddToLog("Login failed");
+        m_startError = "The logon was refused: " + refusal;
         return false;
     }
+    m_startError.clear();
     log.AddToLog("Login ok");
     return true;
 }

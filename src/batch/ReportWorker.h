@@ -23,6 +23,7 @@ struct WorkerShare {
     std::shared_ptr<WrittenOutputs> outputs;
     std::shared_ptr<const std::atomic<bool>> stopping;
     std::shared_ptr<OutputTurns> turns; // none: a serial job, nothing to wait for
+    std::shared_ptr<AskedPrompts> asked;
     std::function<std::optional<std::string>()> stopReason;
 };
 
@@ -40,6 +41,8 @@ public:
     bool startApplication();
     // Exports one report, retrying it as the job says; the outcome of its last attempt.
     ReportOutcome runReport(const std::string& name, const std::string& path, std::size_t turn);
+    // Why the last start failed: the application's or the logon's reason.
+    const std::string& startError() const { return m_startError; }
     // Whether a restart failed, so this worker has no application to run reports on.
     bool applicationLost() const { return m_applicationLost; }
 
@@ -64,6 +67,7 @@ private:
     JobContext m_context;
     WatchedExport m_watched;
     bool m_applicationLost = false;
+    std::string m_startError;
 
     // Guards the current application while a stop may read it, and the ending of the
     // application's processes, which a stop and the worker both do.

@@ -24,8 +24,12 @@ private:
     // The job, or the prompt reading walk: both run on the selected reports.
     int runOnReports(CliMode mode, const batch::JobSpec& job);
     int runListCms(const batch::JobSpec& job);
+    // The summary line, or why the job could not run, then each failed report with its
+    // reason and each warning, on standard error.
+    void tellResult(const batch::JobResult& result);
     // The chosen engine's factory, or null after telling the user why there is none.
-    std::unique_ptr<reportapp::ReportApplicationFactory> createFactory(const batch::JobSpec& job);
+    std::unique_ptr<reportapp::ReportApplicationFactory>
+    createFactory(const batch::JobSpec& job, reportapp::RowsWrittenSink rowsWritten = {});
     // The passwords the job says where to find; the reader's only for a prompt reading.
     batch::Passwords passwords(CliMode mode, const batch::JobSpec& job);
     // Refuses mail settings that cannot send as bad usage, before the job; gives the SMTP
