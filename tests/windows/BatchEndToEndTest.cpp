@@ -191,6 +191,26 @@ TEST_F(BatchEndToEndTest, ARefusedLogonEndsTheJob) {
     EXPECT_FALSE(std::filesystem::exists(m_folder.path() / "out" / "Sales.xls"));
 }
 
+// This build has no SMTP client, and the desktop application runs once per session: both
+// are refused as bad usage before the job starts.
+TEST_F(BatchEndToEndTest, MailAndSeveralWorkersAreRefusedBeforeTheJob) {
+    struct RefusedCase {
+        std::vector<std::string> args;
+        std::string says;
+    };
+    const RefusedCase cases[] = {
+        {{"--mail-to", "ops@example.com"}, "mail is not available in this build"},
+        {{"--jobs", "2"}, "Cannot run 2 workers on the desktop report application"},
+    };
+    for (const RefusedCase& c : cases) {
+        const ProgramRun result = run("", universe(c.args));
+        EXPECT_EQ(result.exitCode, 64u) << c.says;
+        ASSERT_FALSE(result.err.empty()) << c.says;
+        EXPECT_THAT(result.err.front(), ::testing::HasSubstr(c.says));
+        EXPECT_THAT(result.out, ::testing::IsEmpty());
+    }
+}
+
 TEST_F(BatchEndToEndTest, ListCmsReadsTheConnectionFilesOfTheApplicationsProfile) {
     if (GetACP() != 1252)
         GTEST_SKIP() << "the ANSI code page here is " << GetACP() << ", not 1252";
