@@ -3,6 +3,7 @@
 #include "batch/ExportReport.h"
 #include "batch/GeneralDateText.h"
 #include "batch/JobWords.h"
+#include "batch/TokenError.h"
 #include "env/KillProcess.h"
 #include "env/PathJoin.h"
 #include "env/StaleOutputs.h"
@@ -105,9 +106,10 @@ JobOutcome Job::StartBO() {
     m_failed = 0;
     m_applicationLost = false;
 
-    log.AddToLog("Job started at" + GeneralDateText(m_context.clock.now()));
+    const LocalDateTime started = m_context.clock.now();
+    log.AddToLog("Job started at" + GeneralDateText(started));
     m_context.outputs = std::make_shared<WrittenOutputs>();
-    if (!startApplication())
+    if (!resolveDates(started) || !startApplication())
         return JobOutcome::CouldNotRun;
 
     // Temporary files that exports of ended processes left in the target would stay for good.
@@ -139,17 +141,61 @@ JobOutcome Job::StartBO() {
     return (m_failed > 0 || loopBroke) ? JobOutcome::SomeFailed : JobOutcome::AllExported;
 }
 
+bool Job::resolveDates(const LocalDateTime& started) {
+    m_context.dates.emplace(started);
+    prompts::Prompts& table = m_context.prompts;
+    for (std::size_t i = 0; i < table.usedCount(); ++i) {
+        const prompts::PromptEntry entry = table.entry(i);
+        try {
+            table.preset(entry.Name, m_context.dates->expand(entry.Value));
+        } catch (const TokenError& error) {
+            m_context.log.AddToLog("The value of the prompt " + entry.Name +
+                                   " cannot be used: " + error.what());
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Job::asksBurstPrompt(const std::string& path) {
+    bool asks = false;
+    ignoringFailure([&] {
+        const auto document = m_BOApp->applicationDocuments()->openDocument(path);
+        for (const auto& variable : document->variables()->items())
+            asks = asks ||
+                   (variable->promptFlag() && variable->variableName() == m_plan.spec.burst.prompt);
+        document->closeDocument();
+    });
+    return asks;
+}
+
+std::vector<Job::Run> Job::plannedRuns() {
+    std::vector<Run> runs;
+    const bool bursting = !m_plan.spec.burst.prompt.empty() && m_BOApp;
+    for (const std::string& name : m_plan.reports) {
+        const std::string path = env::joinPath(m_plan.spec.source, name);
+        if (bursting && !stopRequested() && asksBurstPrompt(path)) {
+            for (const std::string& value : m_plan.burstValues)
+                runs.push_back({name, path, value});
+        } else {
+            runs.push_back({name, path, std::nullopt});
+        }
+    }
+    return runs;
+}
+
 void Job::RunAndCallExport() {
-    const std::vector<std::string>& reports = m_plan.reports;
-    m_observer.jobStarted(reports.size());
+    const std::vector<Run> runs = plannedRuns();
+    m_observer.jobStarted(runs.size());
 
     bool stopped = false;
-    for (const std::string& name : reports) {
-        const std::string path = env::joinPath(m_plan.spec.source, name);
+    for (const Run& run : runs) {
+        const std::string& path = run.path;
         stopped = stopped || m_applicationLost || stopRequested();
         if (stopped) {
             ReportOutcome outcome;
             outcome.path = path;
+            outcome.burstValue = run.burstValue.value_or("");
             if (m_applicationLost) {
                 outcome.status = ReportStatus::Failed;
                 outcome.error = "Not run: the report application could not be restarted";
@@ -158,8 +204,14 @@ void Job::RunAndCallExport() {
             m_observer.reportDone(outcome);
             continue;
         }
-        m_context.log.AddToLog("Processing: " + name);
-        runReport(name, path);
+        const std::string shown =
+            run.burstValue ? run.name + " [" + *run.burstValue + "]" : run.name;
+        m_context.log.AddToLog("Processing: " + shown);
+        m_context.burst.reset();
+        if (run.burstValue)
+            m_context.burst = PromptPreset{m_plan.spec.burst.prompt, *run.burstValue};
+        runReport(shown, path);
+        m_context.burst.reset();
     }
 }
 
@@ -168,6 +220,8 @@ bool Job::runReport(const std::string& name, const std::string& path) {
     const int attempts = 1 + std::max(0, m_plan.spec.retries);
     ReportOutcome outcome;
     outcome.path = path;
+    if (m_context.burst)
+        outcome.burstValue = m_context.burst->value;
     bool exported = false;
     setReportRunning(true);
     struct Running {

@@ -13,6 +13,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace vantrel::batch {
 
@@ -37,6 +38,22 @@ public:
     void requestStop(const std::string& reason);
 
 private:
+    // One export sequence of the loop: a report, or a report with one burst value.
+    struct Run {
+        std::string name;
+        std::string path;
+        std::optional<std::string> burstValue;
+    };
+
+    // Takes the job's dates from its start and expands the prompt values' tokens; false
+    // after a value that cannot be expanded has been logged.
+    bool resolveDates(const LocalDateTime& started);
+    // The runs of the selected reports: once each, or once per burst value for those that
+    // ask the burst prompt.
+    std::vector<Run> plannedRuns();
+    // Opens the report, reads whether it asks the burst prompt, and closes it; a report that
+    // cannot be read runs once and fails on its own.
+    bool asksBurstPrompt(const std::string& path);
     // Creates the application into BOApp and logs on with the job's settings; false after
     // the failure has been logged.
     bool startApplication();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "batch/Clock.h"
+#include "batch/DateTokens.h"
 #include "batch/JobSpec.h"
 #include "batch/WrittenOutputs.h"
 #include "log/ActivityLog.h"
@@ -9,6 +10,7 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 
 namespace vantrel::batch {
 
@@ -26,6 +28,10 @@ struct JobContext {
     // Set when the whole job is stopping: no further step of any export runs. Shared, as
     // an export the job gave up on may outlive the job.
     std::shared_ptr<const std::atomic<bool>> stopping = nullptr;
+    // The job's dates, taken when it started; none: the clock is read where they are needed.
+    std::optional<DateTokens> dates = std::nullopt;
+    // The prompt and value of a burst run; none: the report runs once.
+    std::optional<PromptPreset> burst = std::nullopt;
 };
 
 } // namespace vantrel::batch

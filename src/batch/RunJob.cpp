@@ -40,6 +40,7 @@ private:
 
 JobResult runJob(const JobSpec& spec, JobServices& services, JobObserver& observer) {
     const auto started = std::chrono::steady_clock::now();
+    checkTokens(spec);
     const JobPlan plan = planJob(spec);
     prompts::Prompts table;
     fillPromptTable(table, plan.spec.presets);

@@ -75,7 +75,8 @@ private:
 struct WatchedExport::Attempt {
     Attempt(JobContext& context)
         : spec(context.spec), app(context.BOApp), log(context.log), clock(context.clock),
-          outputs(context.outputs), stopping(context.stopping) {
+          outputs(context.outputs), stopping(context.stopping), dates(context.dates),
+          burst(context.burst) {
         for (std::size_t i = 0; i < prompts::Prompts::kSize; ++i) {
             const prompts::PromptEntry entry = context.prompts.entry(i);
             if (entry.Name.empty())
@@ -91,6 +92,8 @@ struct WatchedExport::Attempt {
     GatedClock clock;
     std::shared_ptr<WrittenOutputs> outputs;
     std::shared_ptr<const std::atomic<bool>> stopping;
+    std::optional<DateTokens> dates;
+    std::optional<PromptPreset> burst;
     std::atomic<bool> cancelled{false};
 
     std::mutex mutex;
@@ -108,8 +111,9 @@ WatchedExport::Result WatchedExport::run(JobContext& context, const std::string&
                                          std::chrono::milliseconds limit) {
     auto attempt = std::make_shared<Attempt>(context);
     std::thread thread([attempt, path] {
-        JobContext own{attempt->spec, attempt->app,        attempt->prompts, attempt->clock,
-                       attempt->log,  &attempt->cancelled, attempt->outputs, attempt->stopping};
+        JobContext own{attempt->spec,  attempt->app,        attempt->prompts, attempt->clock,
+                       attempt->log,   &attempt->cancelled, attempt->outputs, attempt->stopping,
+                       attempt->dates, attempt->burst};
         ExportDetails details;
         bool exported = false;
         try {
@@ -186,8 +190,9 @@ WatchedExport::Result WatchedExport::runInPlace(JobContext& context, const std::
         }
     });
 
-    JobContext own{attempt.spec, attempt.app,        attempt.prompts, attempt.clock,
-                   attempt.log,  &attempt.cancelled, attempt.outputs, attempt.stopping};
+    JobContext own{attempt.spec,  attempt.app,        attempt.prompts, attempt.clock,
+                   attempt.log,   &attempt.cancelled, attempt.outputs, attempt.stopping,
+                   attempt.dates, attempt.burst};
     Result result;
     try {
         result.exported = ExportReport(own, path, &result.details);

@@ -264,6 +264,38 @@ TEST_F(JobTest, ThePresetPromptValuesAnswerThePrompts) {
     EXPECT_EQ(m_world.lastValues(source("Sales.rep")).at("Region"), "North");
 }
 
+TEST_F(JobTest, DateTokensTakeTheJobsStartForEveryReportAcrossMidnight) {
+    for (const char* name : {"Sales", "Stock"})
+        m_world.addDocument(source(std::string(name) + ".rep"),
+                            {name, {{"From", "", true}, {"Until", "", true}}});
+    m_spec.presets = {{"From", "{prev-month-start}"}, {"Until", "{today:%d.%m.%Y} {{x}}"}};
+    m_spec.applyPrompts = true;
+    m_spec.nameTemplate = "{file}-{prompt:From}-{yesterday}";
+    m_clock = support::FixedClock{{2026, 12, 31, 23, 59, 59}, {2027, 1, 1, 0, 0, 1}};
+
+    const JobResult result = this->result();
+
+    ASSERT_EQ(result.outcome, JobOutcome::AllExported);
+    const std::vector<std::string> lines = m_log.lines();
+    EXPECT_THAT(lines, ::testing::IsSupersetOf(std::vector<std::string>{
+                           "Set prompt From to 2026-11-01",
+                           "Set prompt Until to 31.12.2026 {x}",
+                           "Saving to " + output("Sales-2026-11-01-2026-12-30.txt"),
+                           "Saving to " + output("Stock-2026-11-01-2026-12-30.txt"),
+                       }));
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "Set prompt Until to 31.12.2026 {x}"), 2);
+}
+
+TEST_F(JobTest, AnUnknownTokenStopsTheJobBeforeItLogsAnything) {
+    m_spec.presets = {{"From", "{last-month}"}};
+    m_spec.applyPrompts = true;
+    EXPECT_THROW(run(), JobSpecError);
+    m_spec.presets.clear();
+    m_spec.nameTemplate = "{name}_{region}";
+    EXPECT_THROW(run(), JobSpecError);
+    EXPECT_THAT(m_log.lines(), IsEmpty());
+}
+
 // Stops after the first report and counts what it was told.
 struct StoppingObserver : JobObserver {
     std::size_t selected = 0;
