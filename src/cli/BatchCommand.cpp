@@ -3,6 +3,7 @@
 #include "batch/JobPlan.h"
 #include "batch/PromptReading.h"
 #include "batch/RunJob.h"
+#include "batch/Shards.h"
 #include "cli/ExitStatus.h"
 #include "cli/PasswordReader.h"
 #include "cli/StopSignals.h"
@@ -112,6 +113,9 @@ int BatchCommand::runOnReports(CliMode mode, const batch::JobSpec& job) {
         return reading.login == logon::LoginOutcome::NoApplication ? kExitCouldNotRun : kExitOk;
     }
 
+    if (const auto empty = emptyShard(job))
+        return *empty;
+
     // Installed before the job starts any thread, and gone only after the summary is written.
     batch::JobStopper stopper;
     services.stopper = &stopper;
@@ -131,6 +135,26 @@ int BatchCommand::runOnReports(CliMode mode, const batch::JobSpec& job) {
         }
     }
     return exitStatus(result, stopSignals ? stopSignals->received() : std::nullopt);
+}
+
+std::optional<int> BatchCommand::emptyShard(const batch::JobSpec& job) {
+    if (!job.shard)
+        return std::nullopt;
+    const batch::JobPlan plan = batch::planJob(job);
+    if (!plan.reports.empty() || plan.selectedCount == 0)
+        return std::nullopt;
+    m_env.out << "Shard " << batch::shardText(*job.shard) << " holds none of the "
+              << plan.selectedCount
+              << (plan.selectedCount == 1 ? " selected report" : " selected reports") << std::endl;
+    if (!job.summaryFile.empty()) {
+        try {
+            batch::writeSummaryJson(job.summaryFile,
+                                    batch::JobResult{batch::JobOutcome::AllExported, {}, {}});
+        } catch (const std::exception& error) {
+            m_env.err << "vantrel-batch: " << error.what() << std::endl;
+        }
+    }
+    return kExitOk;
 }
 
 int BatchCommand::runListCms(const batch::JobSpec& job) {

@@ -5,6 +5,7 @@
 #include "cli/CliEnvironment.h"
 #include "cli/CommandLine.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,9 @@ private:
     // The job, or the prompt reading walk: both run on the selected reports.
     int runOnReports(CliMode mode, const batch::JobSpec& job);
     int runListCms(const batch::JobSpec& job);
+    // A shard whose slice of a folder that has reports is empty: says so in one line and
+    // gives the exit status, with no logon; none when the job has reports to run.
+    std::optional<int> emptyShard(const batch::JobSpec& job);
     // The chosen engine's factory, or null after telling the user why there is none.
     std::unique_ptr<reportapp::ReportApplicationFactory> createFactory(const batch::JobSpec& job);
     // The passwords the job says where to find; the reader's only for a prompt reading.

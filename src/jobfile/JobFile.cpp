@@ -1,7 +1,9 @@
 #include "jobfile/JobFile.h"
 
+#include "batch/Bursting.h"
 #include "batch/JobWords.h"
 #include "batch/Seconds.h"
+#include "batch/Shards.h"
 #include "jobfile/FileReplace.h"
 #include "jobfile/ReportTimeout.h"
 #include "log/ShownText.h"
@@ -85,6 +87,10 @@ public:
             {"retries", [](Reader& r, auto& k, auto& n) { r.count(k, n); }},
             {"summary-json",
              [](Reader& r, auto& k, auto& n) { r.m_job.summaryFile = r.text(k, n); }},
+            {"name-template",
+             [](Reader& r, auto& k, auto& n) { r.m_job.nameTemplate = r.text(k, n); }},
+            {"burst", [](Reader& r, auto& k, auto& n) { r.burst(k, n); }},
+            {"shard", [](Reader& r, auto& k, auto& n) { r.shard(k, n); }},
         };
         const auto found = kKeys.find(key);
         if (found == kKeys.end())
@@ -198,6 +204,21 @@ private:
             fail(node, "\"" + key + "\" must be a size above 0 such as 512M or 16G (K, M, G, " +
                            "T: KiB to TiB), not \"" + *text + "\"");
         return *bytes;
+    }
+    void burst(const std::string& key, const toml::node& node) {
+        try {
+            m_job.burst = batch::parseBurst(text(key, node));
+        } catch (const batch::JobSpecError& error) {
+            fail(node, "\"" + key + "\": " + error.what());
+        }
+    }
+    void shard(const std::string& key, const toml::node& node) {
+        const std::string given = text(key, node);
+        m_job.shard = batch::parseShard(given);
+        if (!m_job.shard)
+            fail(node, "\"" + key + "\" must be K/N with N from 1 to " +
+                           std::to_string(batch::kMaxShards) + " and K from 1 to N, not " +
+                           log::quotedText(given));
     }
     void count(const std::string& key, const toml::node& node) {
         const auto value = node.value_exact<std::int64_t>();
@@ -319,6 +340,11 @@ void JobFile::write(const std::string& path, const JobSpec& job) {
     if (job.retries > 0)
         table.insert_or_assign("retries", static_cast<std::int64_t>(job.retries));
     putText("summary-json", job.summaryFile);
+    putText("name-template", job.nameTemplate);
+    if (!job.burst.prompt.empty())
+        table.insert_or_assign("burst", job.burst.prompt + "=" + batch::burstValuesText(job.burst));
+    if (job.shard)
+        table.insert_or_assign("shard", batch::shardText(*job.shard));
 
     std::ostringstream text;
     text << table << '\n';
