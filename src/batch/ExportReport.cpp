@@ -166,7 +166,7 @@ std::string baseName(JobContext& context, ReportDocument& document, const std::s
     TemplateFields fields{name, fileStem(strDoc), [&document](const std::string& prompt) {
                               std::optional<std::string> value;
                               for (const auto& variable : document.variables()->items())
-                                  if (variable->variableName() == prompt)
+                                  if (variable->promptFlag() && variable->variableName() == prompt)
                                       value = variable->variableValue();
                               return value;
                           }};
