@@ -2,64 +2,111 @@
 
 #include "batch/TokenText.h"
 
+#include <array>
 #include <charconv>
 #include <chrono>
-#include <ctime>
 
 namespace vantrel::batch {
 namespace {
 
 using namespace std::chrono;
 
-// The conversions every platform's strftime takes; the rest differ or need a time of day.
-constexpr std::string_view kDateConversions = "aAbBdjmUwWyY%";
-
 constexpr long kMaxDayOffset = 100000;
+
+constexpr std::array<std::string_view, 12> kMonths{"January",   "February", "March",    "April",
+                                                   "May",       "June",     "July",     "August",
+                                                   "September", "October",  "November", "December"};
+constexpr std::array<std::string_view, 7> kWeekdays{"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                                    "Thursday", "Friday", "Saturday"};
 
 year_month_day dateOf(const LocalDateTime& moment) {
     return year_month_day{year{moment.year}, month{static_cast<unsigned>(moment.month)},
                           day{static_cast<unsigned>(moment.day)}};
 }
 
-// The format with %F spelled out, or none when it holds a conversion outside the list.
-std::optional<std::string> portableFormat(std::string_view format) {
+std::string padded(long value, int width) {
+    std::string text = std::to_string(value);
+    return std::string(text.size() < static_cast<std::size_t>(width) ? width - text.size() : 0,
+                       '0') +
+           text;
+}
+
+// The date in a strftime-style format, written here rather than by strftime so that names
+// are English and every platform gives the same text whatever its locale; none when the
+// format holds a conversion outside the list.
+std::optional<std::string> formatted(const year_month_day& date, std::string_view format) {
+    const sys_days days{date};
+    const long yearNumber = static_cast<int>(date.year());
+    const unsigned monthIndex = static_cast<unsigned>(date.month()) - 1;
+    const long weekdayIndex = static_cast<long>(weekday{days}.c_encoding());
+    const long dayOfYear = (days - sys_days{year_month_day{date.year(), January, day{1}}}).count();
     std::string out;
     for (std::size_t i = 0; i < format.size(); ++i) {
-        out += format[i];
-        if (format[i] != '%')
+        if (format[i] != '%') {
+            out += format[i];
             continue;
-        if (i + 1 == format.size())
+        }
+        if (++i == format.size())
             return std::nullopt;
-        const char conversion = format[++i];
-        if (conversion == 'F')
-            out += "Y-%m-%d";
-        else if (kDateConversions.find(conversion) != std::string_view::npos)
-            out += conversion;
-        else
+        switch (format[i]) {
+        case 'Y':
+            out += padded(yearNumber, 4);
+            break;
+        case 'y':
+            out += padded(yearNumber % 100, 2);
+            break;
+        case 'm':
+            out += padded(monthIndex + 1, 2);
+            break;
+        case 'd':
+            out += padded(static_cast<unsigned>(date.day()), 2);
+            break;
+        case 'j':
+            out += padded(dayOfYear + 1, 3);
+            break;
+        case 'F':
+            out += padded(yearNumber, 4) + "-" + padded(monthIndex + 1, 2) + "-" +
+                   padded(static_cast<unsigned>(date.day()), 2);
+            break;
+        case 'B':
+            out += kMonths[monthIndex];
+            break;
+        case 'b':
+            out += kMonths[monthIndex].substr(0, 3);
+            break;
+        case 'A':
+            out += kWeekdays[weekdayIndex];
+            break;
+        case 'a':
+            out += kWeekdays[weekdayIndex].substr(0, 3);
+            break;
+        case 'w':
+            out += std::to_string(weekdayIndex);
+            break;
+        case 'U': // weeks that start on Sunday
+            out += padded((dayOfYear + 7 - weekdayIndex) / 7, 2);
+            break;
+        case 'W': // weeks that start on Monday
+            out += padded((dayOfYear + 7 - (weekdayIndex + 6) % 7) / 7, 2);
+            break;
+        case '%':
+            out += '%';
+            break;
+        default:
             return std::nullopt;
+        }
     }
     return out;
 }
 
-std::string formatted(const year_month_day& date, std::string_view format, std::string_view token) {
-    const std::optional<std::string> portable = portableFormat(format);
-    if (!portable || portable->empty())
+std::string formattedToken(const year_month_day& date, std::string_view format,
+                           std::string_view token) {
+    const std::optional<std::string> text = formatted(date, format);
+    if (!text || format.empty())
         throw TokenError("{" + std::string(token) +
                          "} has no date format after its colon: use %Y, %y, %m, %d, %j, %B, "
                          "%b, %A, %a, %U, %W, %w, %F and %%");
-    const sys_days days{date};
-    const year_month_day yearStart{date.year(), January, day{1}};
-    std::tm tm{};
-    tm.tm_year = static_cast<int>(date.year()) - 1900;
-    tm.tm_mon = static_cast<int>(static_cast<unsigned>(date.month())) - 1;
-    tm.tm_mday = static_cast<int>(static_cast<unsigned>(date.day()));
-    tm.tm_wday = static_cast<int>(weekday{days}.c_encoding());
-    tm.tm_yday = static_cast<int>((days - sys_days{yearStart}).count());
-    tm.tm_isdst = -1;
-    std::string text(64 + portable->size() * 16, '\0');
-    const std::size_t length = std::strftime(text.data(), text.size(), portable->c_str(), &tm);
-    text.resize(length);
-    return text;
+    return *text;
 }
 
 // A day offset after "today": "-3", "+12".
@@ -119,7 +166,7 @@ std::optional<std::string> DateTokens::resolve(std::string_view token) const {
     }
     if (colon != std::string_view::npos)
         format = token.substr(colon + 1);
-    return formatted(date, format, token);
+    return formattedToken(date, format, token);
 }
 
 std::string DateTokens::expand(std::string_view text) const {

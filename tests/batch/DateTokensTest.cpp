@@ -37,6 +37,9 @@ const TokenCase kTokenCases[] = {
     {kMidMonth, "{today:%y%m%d}/{prev-month:%m-%Y}/{prev-year:%y}", "261222/11-2026/25"},
     {kMidMonth, "{today:%F} {today:%j} {today:%%d}", "2026-12-22 356 %d"},
     {kMidMonth, "{today:%A %d %B}", "Tuesday 22 December"},
+    {kMidMonth, "{today:%a %b %U %W %w}", "Tue Dec 51 51 2"},
+    {kNewYear, "{today:%a %U %W %j} {prev-year:%y}", "Fri 00 00 001 26"},
+    {LocalDateTime{2024, 1, 1}, "{today:%a %U %W}", "Mon 00 01"},
     // Braces doubled are braces; the rest stays as it is.
     {kMidMonth, "{{today}} is {today}", "{today} is 2026-12-22"},
     {kMidMonth, "North {{x}} 50%", "North {x} 50%"},
