@@ -159,13 +159,15 @@ bool Job::resolveDates(const LocalDateTime& started) {
 
 bool Job::asksBurstPrompt(const std::string& path) {
     bool asks = false;
+    std::shared_ptr<reportapp::ReportDocument> document;
     ignoringFailure([&] {
-        const auto document = m_BOApp->applicationDocuments()->openDocument(path);
+        document = m_BOApp->applicationDocuments()->openDocument(path);
         for (const auto& variable : document->variables()->items())
             asks = asks ||
                    (variable->promptFlag() && variable->variableName() == m_plan.spec.burst.prompt);
-        document->closeDocument();
     });
+    if (document)
+        ignoringFailure([&] { document->closeDocument(); });
     return asks;
 }
 

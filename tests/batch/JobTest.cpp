@@ -296,6 +296,39 @@ TEST_F(JobTest, AnUnknownTokenStopsTheJobBeforeItLogsAnything) {
     EXPECT_THAT(m_log.lines(), IsEmpty());
 }
 
+TEST_F(JobTest, ABurstReadsEachReportFirstAndRunsThoseThatAskOncePerValue) {
+    m_world.addDocument(source("Sales.rep"), {"Sales", {{"Region", "", true}}});
+    m_world.addDocument(source("Stock.rep"), {"Stock", {{"Region", "", false}}});
+    m_world.addDocument(source("Gone.rep"), {"Gone", {{"Region", "", true}}});
+    m_world.addFailure({"OpenDocument", "Cannot open it", 1000, source("Gone.rep"), 1});
+    m_spec.reports = std::vector<std::string>{"Stock.rep", "Sales.rep", "Gone.rep"};
+    m_spec.burst = {"Region", {"North", "South"}, ""};
+
+    const JobResult result = this->result();
+
+    // The reading opens and closes each report; one it cannot open runs once.
+    EXPECT_THAT(
+        m_world.callsOf({"OpenDocument", "CloseDocument"}),
+        ::testing::IsSupersetOf(std::vector<ScriptedCall>{{"OpenDocument", {source("Gone.rep")}},
+                                                          {"OpenDocument", {source("Sales.rep")}},
+                                                          {"CloseDocument", {}}}));
+    std::vector<std::string> processing;
+    for (const std::string& line : m_log.lines())
+        if (line.rfind("Processing: ", 0) == 0 || line.rfind("Saving to ", 0) == 0)
+            processing.push_back(line);
+    EXPECT_THAT(
+        processing,
+        ElementsAre("Processing: Gone.rep", "Saving to " + output("Gone.txt"),
+                    "Processing: Sales.rep [North]", "Saving to " + output("Sales_North.txt"),
+                    "Processing: Sales.rep [South]", "Saving to " + output("Sales_South.txt"),
+                    "Processing: Stock.rep", "Saving to " + output("Stock.txt")));
+    ASSERT_EQ(result.reports.size(), 4u);
+    EXPECT_EQ(result.reports[1].burstValue, "North");
+    EXPECT_EQ(result.reports[2].burstValue, "South");
+    EXPECT_EQ(result.reports[3].burstValue, "");
+    EXPECT_EQ(result.outcome, JobOutcome::AllExported);
+}
+
 // Stops after the first report and counts what it was told.
 struct StoppingObserver : JobObserver {
     std::size_t selected = 0;
