@@ -269,6 +269,9 @@ TEST_F(ReadBack, Pdf) {
     expectRows(text);
     EXPECT_THAT(text, HasSubstr("Südwest"));
     EXPECT_THAT(text, HasSubstr("Sales by region, 2024-2025"));
+    // The run's local date and time beside the page number.
+    EXPECT_THAT(text, ::testing::ContainsRegex("[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2} +"
+                                               "Page 1 of 1"));
 }
 
 TEST_F(ReadBack, Excel) {
@@ -467,14 +470,17 @@ std::vector<std::string> namesIn(const std::string& folder) {
     return names;
 }
 
-// A long PDF export given up on: it is interrupted, the older output stays, and neither the
+// A long PDF export given up on (each name carries a mark, which takes the slow path of the
+// layout): it is interrupted, the older output stays, and neither the
 // output nor a temporary file turns up, then or later. Temporary files that an ended
 // process left are removed at the start, those of a running process stay.
 TEST_F(BrokenFixtures, ATimedOutExportLeavesTheOlderOutputAndNoTemporaryFile) {
-    temp.write("broken/long.rep",
-               "database = \"shop.sqlite\"\nquery = \"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
-               "SELECT i + 1 FROM n WHERE i < 300000) SELECT i AS Id, 'Row ' || i AS Name FROM "
-               "n\"\n");
+    temp.write(
+        "broken/long.rep",
+        "database = \"shop.sqlite\"\nquery = \"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+        "SELECT i + 1 FROM n WHERE i < 300000) SELECT i AS Id, 'Row ' || i || char(769) AS Name "
+        "FROM "
+        "n\"\n");
     temp.write("out/long.pdf", "older output");
     // No process has an id past the 2^22 a Linux system gives out.
     temp.write("out/.vantrel-4194305-0.tmp", "left by an ended process");

@@ -3,6 +3,7 @@
 #include "reportapp/ReportApplication.h"
 #include "reportapp/ResultStoreLimits.h"
 #include "reportapp/WarningSink.h"
+#include "reportapp/local/ExportClock.h"
 #include "reportapp/local/LocalDocuments.h"
 #include "reportapp/local/LocalVariables.h"
 #include "reportapp/local/RunningQueries.h"
@@ -19,9 +20,10 @@ class LocalApplication : public ReportApplication,
                          public std::enable_shared_from_this<LocalApplication> {
 public:
     // `profileFolder` is what USERPROFILE shows and where the connection files lie; every
-    // refresh of its documents keeps within `limits`; their warnings go to `warnings`.
+    // refresh of its documents keeps within `limits`; their warnings go to `warnings`, and
+    // their exports show `clock`'s time.
     explicit LocalApplication(std::string profileFolder, ResultStoreLimits limits = {},
-                              WarningSink warnings = {});
+                              WarningSink warnings = {}, ExportClock clock = localDateTimeNow);
 
     void setAppProperty5(bool) override {}
     std::shared_ptr<ReportApplication> applicationRef() override { return shared_from_this(); }

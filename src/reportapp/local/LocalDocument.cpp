@@ -51,11 +51,12 @@ private:
 
 LocalDocument::LocalDocument(ReportFile report, std::shared_ptr<RunningQueries> running,
                              std::shared_ptr<SqliteConnectionPool> connections,
-                             ResultStoreLimits limits, WarningSink warnings)
+                             ResultStoreLimits limits, WarningSink warnings, ExportClock clock)
     : m_report(std::move(report)),
       m_variables(std::make_shared<LocalVariables>("report \"" + m_report->name() + "\"")),
       m_running(std::move(running)), m_connections(std::move(connections)), m_limits(limits),
-      m_warnings(std::move(warnings)), m_openedAt(m_running->interrupts()) {
+      m_warnings(std::move(warnings)), m_clock(std::move(clock)),
+      m_openedAt(m_running->interrupts()) {
     for (const auto& variable : m_report->variables())
         m_variables->append(std::make_shared<LocalVariable>(variable.name, variable.value,
                                                             variable.prompt, variable.param));
@@ -150,8 +151,8 @@ void LocalDocument::exportWith(DocumentExporter& exporter, const std::string& ta
     if (running.stopped())
         throw refused("the export was interrupted");
     const StoppableRows rows(*m_result, running);
-    ExportContent content{
-        file.name(), file.title().value_or(file.name()), {}, rows, columnFormats(rows.columns())};
+    ExportContent content{file.name(), file.title().value_or(file.name()), {},
+                          rows,        columnFormats(rows.columns()),      m_clock()};
     for (const auto& variable : m_variables->all())
         if (variable->prompt())
             content.prompts.emplace_back(variable->name(), variable->value());

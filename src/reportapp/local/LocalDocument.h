@@ -3,6 +3,7 @@
 #include "reportapp/ReportDocument.h"
 #include "reportapp/ResultStoreLimits.h"
 #include "reportapp/WarningSink.h"
+#include "reportapp/local/ExportClock.h"
 #include "reportapp/local/LocalVariables.h"
 #include "reportapp/local/ReportFile.h"
 #include "reportapp/local/ResultRows.h"
@@ -21,10 +22,11 @@ namespace vantrel::reportapp::local {
 // An open report file: its variables, and the rows of its last refresh.
 class LocalDocument : public ReportDocument {
 public:
-    // A column the report file declares and a refresh's result lacks is told to `warnings`.
+    // A column the report file declares and a refresh's result lacks is told to `warnings`;
+    // each export shows `clock`'s date and time as its run's.
     LocalDocument(ReportFile report, std::shared_ptr<RunningQueries> running,
                   std::shared_ptr<SqliteConnectionPool> connections, ResultStoreLimits limits,
-                  WarningSink warnings = {});
+                  WarningSink warnings, ExportClock clock);
 
     std::string documentName() override;
     // Releases the rows and the variables; the document can do nothing afterwards.
@@ -58,6 +60,7 @@ private:
     std::shared_ptr<SqliteConnectionPool> m_connections;
     ResultStoreLimits m_limits;
     WarningSink m_warnings;
+    ExportClock m_clock;
     std::uint64_t m_openedAt; // the application's interrupts before the document opened
     std::unique_ptr<ResultTable> m_result;       // none unless the last refresh succeeded
     std::optional<std::string> m_refreshFailure; // why the last refresh failed

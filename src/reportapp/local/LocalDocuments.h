@@ -3,6 +3,7 @@
 #include "reportapp/DocumentCollection.h"
 #include "reportapp/ResultStoreLimits.h"
 #include "reportapp/WarningSink.h"
+#include "reportapp/local/ExportClock.h"
 #include "reportapp/local/RunningQueries.h"
 #include "reportapp/local/SqliteConnectionPool.h"
 
@@ -15,9 +16,9 @@ class LocalDocuments : public DocumentCollection {
 public:
     LocalDocuments(std::shared_ptr<RunningQueries> running,
                    std::shared_ptr<SqliteConnectionPool> connections, ResultStoreLimits limits,
-                   WarningSink warnings = {})
+                   WarningSink warnings, ExportClock clock)
         : m_running(std::move(running)), m_connections(std::move(connections)), m_limits(limits),
-          m_warnings(std::move(warnings)) {}
+          m_warnings(std::move(warnings)), m_clock(std::move(clock)) {}
 
     // Reads and checks the report file; throws ReportError naming what is wrong.
     std::shared_ptr<ReportDocument> openDocument(const std::string& path) override;
@@ -27,6 +28,7 @@ private:
     std::shared_ptr<SqliteConnectionPool> m_connections;
     ResultStoreLimits m_limits;
     WarningSink m_warnings;
+    ExportClock m_clock;
 };
 
 } // namespace vantrel::reportapp::local

@@ -32,8 +32,9 @@ public:
     virtual void forEachRow(const std::function<void(const std::vector<Cell>&)>& visit) const = 0;
 };
 
-// What an exported document shows: the title, the prompts with their values, the rows and
-// how each column of them shows.
+// What an exported document shows: the title, the prompts with their values, the rows, how
+// each column of them shows, and the date and time of the run that exported it (as its
+// footer shows it; empty shows none).
 struct ExportContent {
     std::string documentName;
     std::string title;
@@ -45,6 +46,7 @@ struct ExportContent {
         static const ColumnFormat general;
         return column < formats.size() ? formats[column] : general;
     }
+    std::string runDateTime = {};
 };
 
 // Writes one format to exactly the given path (the caller writes to a temporary path and
