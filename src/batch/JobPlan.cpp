@@ -39,8 +39,6 @@ JobPlan planJob(const JobSpec& spec) {
     plan.selectedCount = plan.reports.size();
     if (spec.shard)
         plan.reports = reportsOfShard(plan.reports, *spec.shard);
-    if (!spec.burst.prompt.empty())
-        plan.burstValues = burstValues(spec.burst);
     return plan;
 }
 
@@ -58,7 +56,8 @@ void checkJob(const JobSpec& spec) {
     prompts::Prompts table;
     fillPromptTable(table, spec.presets);
     checkTokens(spec);
-    if (!spec.burst.prompt.empty())
+    // A file of values is read when the job runs.
+    if (!spec.burst.prompt.empty() && spec.burst.valuesFile.empty())
         burstValues(spec.burst);
 }
 

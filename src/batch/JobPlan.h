@@ -15,18 +15,17 @@ struct JobPlan {
     JobSpec spec;                         // with the folders settled
     std::vector<std::string> reports;     // file names in the source folder, in its order
     std::size_t selectedCount = 0;        // the reports selected before the shard took its slice
-    std::vector<std::string> burstValues; // read from the burst's file when it names one
+    std::vector<std::string> burstValues; // the burst's, read from its file when it names one
 };
 
 // Lists the source folder when the job runs every report of it; named reports are taken as
 // they are, so a report that vanished since it was chosen fails on its own. A shard keeps
-// its slice of them. Throws JobSpecError when the folder cannot be listed or the burst's
-// values cannot be read.
+// its slice of them. Throws JobSpecError when the folder cannot be listed.
 JobPlan planJob(const JobSpec& spec);
 
 // Refuses a job that names a source folder that does not exist or cannot be listed, a
 // report that is not in it, more prompt values than the table holds, a token that is
-// unknown, or burst values that cannot be used: JobSpecError.
+// unknown, or burst values given that cannot be used: JobSpecError.
 void checkJob(const JobSpec& spec);
 
 // Refuses prompt values and a name template whose tokens cannot be expanded: JobSpecError

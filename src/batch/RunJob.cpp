@@ -1,5 +1,6 @@
 #include "batch/RunJob.h"
 
+#include "batch/Bursting.h"
 #include "batch/Job.h"
 
 #include <mutex>
@@ -41,7 +42,9 @@ private:
 JobResult runJob(const JobSpec& spec, JobServices& services, JobObserver& observer) {
     const auto started = std::chrono::steady_clock::now();
     checkTokens(spec);
-    const JobPlan plan = planJob(spec);
+    JobPlan plan = planJob(spec);
+    if (!spec.burst.prompt.empty())
+        plan.burstValues = burstValues(spec.burst);
     prompts::Prompts table;
     fillPromptTable(table, plan.spec.presets);
 
