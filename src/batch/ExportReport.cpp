@@ -84,11 +84,26 @@ void checkOutput(const std::string& path) {
                               "\"");
 }
 
-ReportDocument& held(const std::shared_ptr<ReportDocument>& document) {
+// The document a step works on; without one the step fails, giving the opening's reason
+// when it failed.
+ReportDocument& heldDocument(const std::shared_ptr<ReportDocument>& document,
+                             const std::string& openFailure) {
     if (!document)
         throw ReportError(reportapp::kErrorNoDocument,
-                          "No report document is open, so this step cannot run");
+                          openFailure.empty()
+                              ? "No report document is open, so this step cannot run"
+                              : "No report document is open (" + openFailure +
+                                    "), so this step cannot run");
     return *document;
+}
+
+// The names of the document's prompts.
+std::vector<std::string> promptNames(ReportDocument& document) {
+    std::vector<std::string> names;
+    for (const auto& variable : document.variables()->items())
+        if (variable->promptFlag())
+            names.push_back(variable->variableName());
+    return names;
 }
 
 // A name that would not stay one file in the target folder, or whose path a file system
@@ -186,6 +201,10 @@ bool ExportReport(JobContext& context, const std::string& strDoc, ExportDetails*
     log::ActivityLog& log = context.log;
     FailureRecord failures(context.cancelled, context.stopping.get());
     std::shared_ptr<ReportDocument> document;
+    std::string openFailure;
+    const auto held = [&document, &openFailure]() -> ReportDocument& {
+        return heldDocument(document, openFailure);
+    };
     std::string outputPath;
     std::optional<ReportError> refusedName;
 
@@ -193,16 +212,31 @@ bool ExportReport(JobContext& context, const std::string& strDoc, ExportDetails*
     failures.step([&] {
         if (!context.BOApp)
             throw ReportError(reportapp::kErrorGeneral, "No report application is running");
-        document = context.BOApp->applicationDocuments()->openDocument(strDoc);
+        try {
+            document = context.BOApp->applicationDocuments()->openDocument(strDoc);
+        } catch (const ReportError& error) {
+            openFailure = error.description();
+            throw;
+        } catch (const std::exception& error) {
+            openFailure = error.what();
+            throw;
+        }
     });
 
     if (context.spec.applyPrompts || context.burst) {
+        // Only for the warning about unused values, so its failure fails nothing.
+        if (context.spec.applyPrompts && context.asked && document) {
+            try {
+                context.asked->noteReport(promptNames(*document));
+            } catch (const std::exception&) {
+            }
+        }
         failures.step([&] { log.AddToLog("Setting prompts"); });
-        failures.step([&] { setRunPrompts(context, held(document)); });
+        failures.step([&] { setRunPrompts(context, held()); });
     }
 
     failures.step([&] { log.AddToLog("Refreshing report"); });
-    failures.step([&] { held(document).refreshDocument(); });
+    failures.step([&] { held().refreshDocument(); });
     failures.step([&] { log.AddToLog("Calling export routine"); });
 
     std::optional<FormatExport> format;
@@ -211,11 +245,11 @@ bool ExportReport(JobContext& context, const std::string& strDoc, ExportDetails*
         failures.step([&] {
             std::string path = context.spec.target;
             path.push_back(env::pathSeparator());
-            const std::string name = held(document).documentName();
+            const std::string name = held().documentName();
             try {
                 const std::string base =
                     FinalName(context.spec.affix, context.spec.affixPlace, context.clock,
-                              baseName(context, held(document), name, strDoc));
+                              baseName(context, held(), name, strDoc));
                 requirePlainName(base);
                 outputPath = path + base + format->extension;
             } catch (const ReportError& error) {
@@ -228,7 +262,7 @@ bool ExportReport(JobContext& context, const std::string& strDoc, ExportDetails*
             if (refusedName) {
                 // The export still gets its (empty) path; its refusal would hide the reason.
                 try {
-                    format->exportTo(held(document), outputPath);
+                    format->exportTo(held(), outputPath);
                 } catch (const ReportError&) {
                     throw *refusedName;
                 }
@@ -236,7 +270,7 @@ bool ExportReport(JobContext& context, const std::string& strDoc, ExportDetails*
             }
             OutputClaim claim(outputPath.empty() ? nullptr : context.outputs.get(), outputPath,
                               strDoc);
-            format->exportTo(held(document), outputPath);
+            format->exportTo(held(), outputPath);
             if (context.spec.checkOutputs)
                 checkOutput(outputPath);
             claim.keep();

@@ -30,6 +30,7 @@ Job::Job(const JobPlan& plan, JobServices& services, prompts::Prompts& table, Jo
     : m_plan(plan), m_services(services),
       m_observer(observer), m_context{m_plan.spec, m_BOApp, table, services.clock, services.log} {
     m_context.stopping = m_stopping;
+    m_context.asked = m_asked;
 }
 
 void Job::requestStop(const std::string& reason) {
@@ -79,14 +80,17 @@ bool Job::startApplication() {
         setApplication(m_services.factory.create());
         m_BOApp->setAppProperty5(false);
     } catch (const std::exception& error) {
-        log.AddToLog(std::string("Could not start the report application: ") + error.what());
+        m_startError = std::string("Could not start the report application: ") + error.what();
+        log.AddToLog(m_startError);
         return false;
     }
 
     const std::string system = spec.logon == LogonType::Universe ? spec.cms : "";
+    std::string refusal;
     if (!logon::BO_Login(*m_BOApp, spec.user, m_services.passwords.logon, wordOf(spec.logon),
-                         system, logon::LoginTwin::MainWindow, log)) {
+                         system, logon::LoginTwin::MainWindow, log, &refusal)) {
         log.AddToLog("Login failed");
+        m_startError = "The logon was refused: " + refusal;
         return false;
     }
     log.AddToLog("Login ok");
@@ -105,11 +109,13 @@ JobOutcome Job::StartBO() {
     log::ActivityLog& log = m_context.log;
     m_failed = 0;
     m_applicationLost = false;
+    m_startError.clear();
 
-    const LocalDateTime started = m_context.clock.now();
-    log.AddToLog("Job started at" + GeneralDateText(started));
+    m_startedAt = m_context.clock.now();
+    m_finishedAt = m_startedAt;
+    log.AddToLog("Job started at" + GeneralDateText(m_startedAt));
     m_context.outputs = std::make_shared<WrittenOutputs>();
-    if (!resolveDates(started) || !startApplication())
+    if (!resolveDates(m_startedAt) || !startApplication())
         return JobOutcome::CouldNotRun;
 
     // Temporary files that exports of ended processes left in the target would stay for good.
@@ -133,8 +139,10 @@ JobOutcome Job::StartBO() {
         ignoringFailure([&] { m_BOApp->interrupt(); });
     ignoringFailure([&] { endApplicationProcesses(); });
     m_watched.finish(kAbandonedGrace);
-    ignoringFailure(
-        [&] { log.AddToLog("Job finished at" + GeneralDateText(m_context.clock.now())); });
+    ignoringFailure([&] {
+        m_finishedAt = m_context.clock.now();
+        log.AddToLog("Job finished at" + GeneralDateText(m_finishedAt));
+    });
 
     if (stopped)
         return JobOutcome::Stopped;
@@ -149,8 +157,9 @@ bool Job::resolveDates(const LocalDateTime& started) {
         try {
             table.preset(entry.Name, m_context.dates->expand(entry.Value));
         } catch (const TokenError& error) {
-            m_context.log.AddToLog("The value of the prompt " + entry.Name +
-                                   " cannot be used: " + error.what());
+            m_startError =
+                "The value of the prompt " + entry.Name + " cannot be used: " + error.what();
+            m_context.log.AddToLog(m_startError);
             return false;
         }
     }
@@ -191,7 +200,9 @@ void Job::RunAndCallExport() {
     m_observer.jobStarted(runs.size());
 
     bool stopped = false;
+    std::size_t index = 0;
     for (const Run& run : runs) {
+        ++index;
         const std::string& path = run.path;
         stopped = stopped || m_applicationLost || stopRequested();
         if (stopped) {
@@ -208,6 +219,7 @@ void Job::RunAndCallExport() {
         }
         const std::string shown =
             run.burstValue ? run.name + " [" + *run.burstValue + "]" : run.name;
+        m_observer.reportStarted(index, runs.size(), shown);
         m_context.log.AddToLog("Processing: " + shown);
         m_context.burst.reset();
         if (run.burstValue)

@@ -27,6 +27,13 @@ public:
 
     // The whole job, from "Job started at" to "Job finished at".
     JobOutcome StartBO();
+    // Why the last StartBO could not run: the application's or the logon's reason.
+    const std::string& startError() const { return m_startError; }
+    // The moments the last StartBO logged as its start and its end.
+    const LocalDateTime& startedAt() const { return m_startedAt; }
+    const LocalDateTime& finishedAt() const { return m_finishedAt; }
+    // The prompts the reports it opened ask, when the job answers prompts.
+    const AskedPrompts& askedPrompts() const { return *m_asked; }
 
     // The loop over the selected reports.
     void RunAndCallExport();
@@ -77,6 +84,10 @@ private:
     WatchedExport m_watched;
     std::size_t m_failed = 0;
     bool m_applicationLost = false;
+    std::string m_startError;
+    LocalDateTime m_startedAt;
+    LocalDateTime m_finishedAt;
+    std::shared_ptr<AskedPrompts> m_asked = std::make_shared<AskedPrompts>();
 
     // Guards the stop request, the current application while a stop may read it, and the
     // ending of the application's processes, which a stop and the job both do.

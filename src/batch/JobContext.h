@@ -1,5 +1,6 @@
 #pragma once
 
+#include "batch/AskedPrompts.h"
 #include "batch/Clock.h"
 #include "batch/DateTokens.h"
 #include "batch/JobSpec.h"
@@ -28,6 +29,8 @@ struct JobContext {
     // Set when the whole job is stopping: no further step of any export runs. Shared, as
     // an export the job gave up on may outlive the job.
     std::shared_ptr<const std::atomic<bool>> stopping = nullptr;
+    // The prompts the opened reports ask, when the job answers prompts; none: not gathered.
+    std::shared_ptr<AskedPrompts> asked = nullptr;
     // The job's dates, taken when it started; none: the clock is read where they are needed.
     std::optional<DateTokens> dates = std::nullopt;
     // The prompt and value of a burst run; none: the report runs once.

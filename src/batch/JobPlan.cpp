@@ -23,6 +23,20 @@ std::vector<std::string> listFolder(const std::string& folder) {
     }
 }
 
+std::string quotedNames(const std::vector<std::string>& names) {
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        text += (i == 0 ? "\"" : i + 1 == names.size() ? " and \"" : ", \"") + names[i] + "\"";
+    return text;
+}
+
+// The folder's entry a named report means, as checkJob accepts it; the name as given when
+// the folder holds none or several.
+std::string entryFor(const std::vector<std::string>& entries, const std::string& name) {
+    const std::vector<std::string> matches = env::entriesNamed(entries, name);
+    return matches.size() == 1 ? matches.front() : name;
+}
+
 } // namespace
 
 JobPlan planJob(const JobSpec& spec) {
@@ -32,6 +46,12 @@ JobPlan planJob(const JobSpec& spec) {
     plan.spec.target = env::absoluteFolder(spec.target);
     if (spec.reports) {
         plan.reports = *spec.reports;
+        try {
+            const std::vector<std::string> entries = env::listReportFiles(plan.spec.source);
+            for (std::string& name : plan.reports)
+                name = entryFor(entries, name);
+        } catch (const std::runtime_error&) {
+        }
         env::sortReportNames(plan.reports);
     } else {
         plan.reports = listFolder(plan.spec.source);
@@ -49,10 +69,17 @@ void checkJob(const JobSpec& spec) {
             std::filesystem::path(std::u8string(source.begin(), source.end())), error))
         throw JobSpecError("The source folder \"" + source + "\" does not exist");
     const std::vector<std::string> names = listFolder(source);
-    for (const std::string& wanted : spec.reports.value_or(std::vector<std::string>{}))
-        if (std::find(names.begin(), names.end(), wanted) == names.end())
+    for (const std::string& wanted : spec.reports.value_or(std::vector<std::string>{})) {
+        const std::vector<std::string> matches = env::entriesNamed(names, wanted);
+        if (matches.empty())
             throw JobSpecError("\"" + wanted + "\" is no report of the source folder \"" + source +
                                "\"");
+        if (matches.size() > 1)
+            throw JobSpecError("\"" + wanted +
+                               "\" is spelled like no report of the source folder \"" + source +
+                               "\", and " + quotedNames(matches) +
+                               " differ from it only in letter case; name one of them");
+    }
     prompts::Prompts table;
     fillPromptTable(table, spec.presets);
     checkTokens(spec);
@@ -77,6 +104,17 @@ void checkTokens(const JobSpec& spec) {
         throw JobSpecError("The name template " + log::quotedText(spec.nameTemplate) +
                            " cannot be used: " + error.what());
     }
+}
+
+void checkTarget(const JobSpec& spec) {
+    const std::string target = env::absoluteFolder(spec.target);
+    const std::filesystem::path path(std::u8string(target.begin(), target.end()));
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error))
+        return;
+    if (std::filesystem::exists(path, error))
+        throw JobSpecError("The target \"" + target + "\" is not a folder");
+    throw JobSpecError("The target folder \"" + target + "\" does not exist");
 }
 
 void fillPromptTable(prompts::Prompts& table, const std::vector<PromptPreset>& presets) {

@@ -75,13 +75,14 @@ private:
 struct WatchedExport::Attempt {
     Attempt(JobContext& context)
         : spec(context.spec), app(context.BOApp), log(context.log), clock(context.clock),
-          outputs(context.outputs), stopping(context.stopping), dates(context.dates),
-          burst(context.burst) {
+          outputs(context.outputs), stopping(context.stopping), asked(context.asked),
+          dates(context.dates), burst(context.burst) {
         for (std::size_t i = 0; i < prompts::Prompts::kSize; ++i) {
             const prompts::PromptEntry entry = context.prompts.entry(i);
             if (entry.Name.empty())
                 break;
-            prompts.preset(entry.Name, entry.Value);
+            if (entry.Set)
+                prompts.preset(entry.Name, entry.Value);
         }
     }
 
@@ -92,6 +93,7 @@ struct WatchedExport::Attempt {
     GatedClock clock;
     std::shared_ptr<WrittenOutputs> outputs;
     std::shared_ptr<const std::atomic<bool>> stopping;
+    std::shared_ptr<AskedPrompts> asked;
     std::optional<DateTokens> dates;
     std::optional<PromptPreset> burst;
     std::atomic<bool> cancelled{false};
@@ -113,7 +115,7 @@ WatchedExport::Result WatchedExport::run(JobContext& context, const std::string&
     std::thread thread([attempt, path] {
         JobContext own{attempt->spec,  attempt->app,        attempt->prompts, attempt->clock,
                        attempt->log,   &attempt->cancelled, attempt->outputs, attempt->stopping,
-                       attempt->dates, attempt->burst};
+                       attempt->asked, attempt->dates,      attempt->burst};
         ExportDetails details;
         bool exported = false;
         try {
@@ -192,7 +194,7 @@ WatchedExport::Result WatchedExport::runInPlace(JobContext& context, const std::
 
     JobContext own{attempt.spec,  attempt.app,        attempt.prompts, attempt.clock,
                    attempt.log,   &attempt.cancelled, attempt.outputs, attempt.stopping,
-                   attempt.dates, attempt.burst};
+                   attempt.asked, attempt.dates,      attempt.burst};
     Result result;
     try {
         result.exported = ExportReport(own, path, &result.details);

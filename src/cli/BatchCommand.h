@@ -1,5 +1,6 @@
 #pragma once
 
+#include "batch/JobResult.h"
 #include "batch/JobServices.h"
 #include "batch/JobSpec.h"
 #include "cli/CliEnvironment.h"
@@ -27,8 +28,12 @@ private:
     // A shard whose slice of a folder that has reports is empty: says so in one line and
     // gives the exit status, with no logon; none when the job has reports to run.
     std::optional<int> emptyShard(const batch::JobSpec& job);
+    // The summary line, or why the job could not run, then each failed report with its
+    // reason and each warning, on standard error.
+    void tellResult(const batch::JobResult& result);
     // The chosen engine's factory, or null after telling the user why there is none.
-    std::unique_ptr<reportapp::ReportApplicationFactory> createFactory(const batch::JobSpec& job);
+    std::unique_ptr<reportapp::ReportApplicationFactory>
+    createFactory(const batch::JobSpec& job, reportapp::RowsWrittenSink rowsWritten = {});
     // The passwords the job says where to find; the reader's only for a prompt reading.
     batch::Passwords passwords(CliMode mode, const batch::JobSpec& job);
 

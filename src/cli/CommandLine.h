@@ -37,9 +37,6 @@ public:
     // Parses the arguments that follow the program name; may be called once.
     ParseOutcome parse(const std::vector<std::string>& args);
 
-    // The usage: every option with its meaning.
-    std::string usage() const;
-
 private:
     using Apply = std::function<void(batch::JobSpec&)>;
 

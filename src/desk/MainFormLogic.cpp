@@ -6,6 +6,7 @@
 #include "batch/PromptReading.h"
 #include "batch/RunJob.h"
 #include "desk/RunProgress.h"
+#include "desk/RunStatus.h"
 #include "env/Cms.h"
 #include "env/FolderPath.h"
 #include "env/ReportFolder.h"
@@ -228,9 +229,11 @@ batch::JobSpec MainFormLogic::jobSpec() {
     job.affixPlace = m_view.checked(btAfter) ? batch::AffixPlace::After : batch::AffixPlace::Before;
     job.applyPrompts = m_view.checked(ApplyPrompts);
     job.presets.clear();
+    // Only the values the user set: a name the reading only listed is no answer.
     for (std::size_t i = 0; i < m_prompts.usedCount(); ++i) {
         prompts::PromptEntry entry = m_prompts.entry(i);
-        job.presets.push_back({std::move(entry.Name), std::move(entry.Value)});
+        if (entry.Set)
+            job.presets.push_back({std::move(entry.Name), std::move(entry.Value)});
     }
     // The engine the window runs with; a window started without one keeps the opened job's.
     if (m_services.engine)
@@ -385,10 +388,10 @@ void MainFormLogic::startJob() {
     if (!runnable(*job, true))
         return;
     auto password = std::make_shared<std::string>(m_view.text(PassWord));
-    auto summaryLine = std::make_shared<std::string>();
+    auto ended = std::make_shared<RunStatus>();
     setBusy(true, "Creating reports");
     m_run.start(
-        [this, job, password, summaryLine] {
+        [this, job, password, ended] {
             // The run's application lives and ends on this thread, as automation objects
             // belong to their creator's apartment.
             RunProgress progress(m_view, m_run);
@@ -400,12 +403,15 @@ void MainFormLogic::startJob() {
             try {
                 const batch::JobResult result = batch::runJob(*job, services, progress);
                 if (result.outcome != batch::JobOutcome::CouldNotRun)
-                    *summaryLine = result.summaryLine();
+                    *ended = RunStatus::of(result);
             } catch (const std::exception& error) {
                 m_workerLog.AddToLog(std::string("The job ended unexpectedly: ") + error.what());
             }
         },
-        [this, summaryLine] { setBusy(false, *summaryLine); });
+        [this, ended] {
+            setBusy(false, ended->text);
+            m_view.setToolTip(Status, ended->toolTip);
+        });
 }
 
 void MainFormLogic::RPOpen_Click() {
@@ -477,6 +483,7 @@ void MainFormLogic::setBusy(bool busy, const std::string& status) {
     m_view.setEnabled(OpenJob, !busy);
     m_view.setEnabled(Control::RunOptions, !busy);
     m_view.setText(Status, status.empty() ? kReady : status);
+    m_view.setToolTip(Status, "");
     if (busy)
         m_view.setProgress(0, 0, {});
     else

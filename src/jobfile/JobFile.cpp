@@ -253,6 +253,16 @@ std::string promptSection(const std::vector<batch::PromptPreset>& presets) {
     return text.str();
 }
 
+// A relative path of the file's own is taken from the file's folder, so a job runs alike
+// from whichever folder a scheduler starts it in; a path with a root stays as it is.
+void resolveAgainst(const std::filesystem::path& folder, std::string& path) {
+    const std::filesystem::path given = fsPath(path);
+    if (path.empty() || given.has_root_directory() || given.has_root_name())
+        return;
+    const std::u8string resolved = (folder / given).lexically_normal().u8string();
+    path.assign(resolved.begin(), resolved.end());
+}
+
 } // namespace
 
 JobSpec JobFile::read(const std::string& path) {
@@ -264,7 +274,15 @@ JobSpec JobFile::read(const std::string& path) {
         throw JobFileError("Cannot open job file " + log::quotedText(path) + ": " +
                            (unreadable ? "it does not exist or cannot be read" : error.what()));
     }
-    return fromText(path, text);
+    JobSpec job = fromText(path, text);
+    std::error_code error;
+    const std::filesystem::path folder =
+        std::filesystem::absolute(fsPath(path), error).parent_path();
+    if (!error)
+        for (std::string* relative : {&job.source, &job.target, &job.passwordFile,
+                                      &job.reader.passwordFile, &job.profile, &job.summaryFile})
+            resolveAgainst(folder, *relative);
+    return job;
 }
 
 JobSpec JobFile::fromText(const std::string& path, std::string_view text) {

@@ -147,6 +147,7 @@ TEST_F(JobTest, ARefusedLogonEndsTheJobAfterLoginFailed) {
     const JobResult refused = result();
     EXPECT_EQ(refused.outcome, JobOutcome::CouldNotRun);
     EXPECT_EQ(refused.exitStatus(), kExitCouldNotRun);
+    EXPECT_EQ(refused.error, "The logon was refused: Invalid credentials");
     EXPECT_THAT(m_log.lines(),
                 ElementsAre(kStarted, "Universe login", "Logging to CMS1", "Login failed"));
     EXPECT_THAT(m_world.callsOf({"OpenDocument"}), IsEmpty());
@@ -168,10 +169,14 @@ TEST_F(JobTest, EverySelectedReportFailing) {
     EXPECT_EQ(lines[19], kFinished);
 }
 
+// An empty selection logs as a job does, and its result says there was nothing to run.
 TEST_F(JobTest, NoReportSelectedStillClosesTheApplication) {
     m_spec.reports = std::vector<std::string>{};
 
-    EXPECT_EQ(run(), JobOutcome::AllExported);
+    const JobResult none = result();
+    EXPECT_EQ(none.outcome, JobOutcome::NothingToRun);
+    EXPECT_EQ(none.exitStatus(), kExitNothingToRun);
+    EXPECT_EQ(none.summaryLine(), "Nothing to run: no report is selected");
 
     EXPECT_THAT(m_log.lines(), ElementsAre(kStarted, "Universe login", "Logging to CMS1",
                                            "Login ok", "Closing Business Objects", kFinished));
@@ -207,7 +212,7 @@ TEST_F(JobTest, AnUnexpectedErrorInTheLoopIsLoggedAndTheClosingStepsRun) {
 TEST_F(JobTest, FailuresOfTheClosingStepsAreIgnored) {
     m_processes.refuseToList = true;
     m_spec.reports = std::vector<std::string>{};
-    EXPECT_EQ(run(), JobOutcome::AllExported);
+    EXPECT_EQ(run(), JobOutcome::NothingToRun);
     EXPECT_EQ(m_log.lines().back(), kFinished);
 }
 

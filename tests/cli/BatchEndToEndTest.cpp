@@ -13,6 +13,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <sstream>
 #include <thread>
@@ -52,6 +53,10 @@ std::vector<std::string> exportedLines(const std::string& entry, const std::stri
     lines.insert(lines.end(),
                  {"Refreshing report", "Calling export routine", "Saving to " + output});
     return lines;
+}
+
+std::string firstLine(const std::string& text) {
+    return text.substr(0, text.find('\n'));
 }
 
 std::string dateUtc(std::time_t moment) {
@@ -300,6 +305,13 @@ TEST_F(BatchEndToEnd, ReadPromptsListsEachNewPromptOnce) {
     EXPECT_EQ(fs::directory_iterator(target), fs::directory_iterator());
 }
 
+// What the steps after the failed opening of "a malformed.rep" give as its reason.
+std::string malformedLine(const std::string& source) {
+    return "No report document is open (Cannot open report file \"" + source +
+           "/a malformed.rep\": line 1, column 17: unescaped control characters other than TAB "
+           "(U+0009) are explicitly prohibited), so this step cannot run";
+}
+
 // Broken reports in a folder of their own, beside a database the sqlite3 tool made.
 class BrokenFixtures : public BatchEndToEnd {
 protected:
@@ -335,7 +347,7 @@ TEST_F(BrokenFixtures, EachBrokenReportFailsWithItsCauseAndTheOthersGoOn) {
     const ChildResult result = standalone({});
     EXPECT_EQ(result.status, 1) << result.err;
     std::vector<std::string> expected = exportedLines("a malformed.rep", "");
-    expected.insert(expected.end(), {"No report document is open, so this step cannot run",
+    expected.insert(expected.end(), {malformedLine(source),
                                      "Error while processing " + source + "/a malformed.rep"});
     const std::string noDatabase = output("b no database.txt");
     for (const auto& line : exportedLines("b no database.rep", noDatabase))
@@ -403,7 +415,13 @@ TEST_F(BrokenFixtures, ALaterReportOfTheSameNameNeverReplacesTheFirstOutput) {
                      "Error while processing " + source + "/y second.rep"});
     EXPECT_EQ(jobBody(result, kStandalone), expected);
     EXPECT_EQ(readFile(same), "name\r\nLamp\r\nChair\r\n");
-    EXPECT_THAT(result.err, MatchesRegex("Exported 1 of 2 reports, 1 failed, in [0-9]+ s\n"));
+    EXPECT_THAT(firstLine(result.err),
+                MatchesRegex("Exported 1 of 2 reports, 1 failed, in [0-9]+ s"));
+    // Below the summary, each failed report with its reason.
+    EXPECT_THAT(linesOf(result.err),
+                ElementsAre(::testing::_, "Failed: " + source + "/y second.rep: Not saved: \"" +
+                                              same + "\" was already written in this job by \"" +
+                                              source + "/x first.rep\""));
 }
 
 // A night's job from a job file: a report whose query never ends is given up on, the
@@ -431,7 +449,8 @@ TEST_F(BrokenFixtures, AJobFileRunsUnattendedWithAWatchdogAndASummary) {
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "Standalone mode"), 2);
     EXPECT_EQ(readFile(output("b good.txt")), "name\tprice\r\nLamp\t9.5\r\nChair\t20\r\n");
     EXPECT_FALSE(fs::exists(output("a endless.txt")));
-    EXPECT_THAT(result.err, MatchesRegex("Exported 1 of 2 reports, 1 failed, in [0-9]+ s\n"));
+    EXPECT_THAT(firstLine(result.err),
+                MatchesRegex("Exported 1 of 2 reports, 1 failed, in [0-9]+ s"));
     const std::string json = readFile(summary);
     EXPECT_THAT(json, HasSubstr("\"status\": \"failed\", \"attempts\": 1"));
     EXPECT_THAT(json, HasSubstr("\"error\": \"Timed out after 1 s while refreshing\""));
@@ -459,7 +478,8 @@ TEST_F(BrokenFixtures, AnEndlessQueryFailsAtTheBoundOnItsStoredRows) {
         << result.out;
     EXPECT_FALSE(fs::exists(output("e endless.txt")));
     EXPECT_THAT(lines, ::testing::Contains("Error while processing " + source + "/e endless.rep"));
-    EXPECT_THAT(result.err, MatchesRegex("Exported 0 of 1 report, 1 failed, in [0-9]+ s\n"));
+    EXPECT_THAT(firstLine(result.err),
+                MatchesRegex("Exported 0 of 1 report, 1 failed, in [0-9]+ s"));
 }
 
 std::vector<std::string> namesIn(const std::string& folder) {
@@ -539,8 +559,8 @@ protected:
                             "Job stopped by " + name));
         }
         EXPECT_THAT(result.out, Not(HasSubstr("Processing: b quick.rep")));
-        EXPECT_THAT(result.err,
-                    MatchesRegex("Exported 0 of 2 reports, 1 failed, 1 not run, in [0-9]+ s\n"));
+        EXPECT_THAT(firstLine(result.err),
+                    MatchesRegex("Exported 0 of 2 reports, 1 failed, 1 not run, in [0-9]+ s"));
         const std::string json = readFile(summary);
         EXPECT_THAT(json, HasSubstr("\"status\": \"failed\", \"attempts\": 1"));
         EXPECT_THAT(json, HasSubstr("\"error\": \"Stopped by " + name + "\""));
@@ -594,19 +614,6 @@ TEST_F(BrokenFixtures, AJobFileThatHoldsAPasswordIsRefused) {
     EXPECT_THAT(result.out + result.err, Not(HasSubstr(kPassword)));
 }
 
-TEST_F(BrokenFixtures, AnUnusableTargetFailsEachExport) {
-    const std::string file = temp.write("not a folder", "");
-    for (const std::string& unusable : {temp.str() + "/missing", file}) {
-        const ChildResult result = standalone({"--report", "d good.rep"}, unusable);
-        EXPECT_EQ(result.status, 1) << result.err;
-        const std::vector<std::string> body = jobBody(result, kStandalone);
-        ASSERT_EQ(body.size(), 7u) << result.out;
-        EXPECT_EQ(body[4], "Saving to " + unusable + "/d good.txt");
-        EXPECT_THAT(body[5], HasSubstr(unusable + "/d good.txt"));
-        EXPECT_EQ(body[6], "Error while processing " + source + "/d good.rep");
-    }
-}
-
 TEST_F(BrokenFixtures, ARefusedLogonEndsTheJob) {
     const ChildResult result = batch({"--profile", profile, "--source", source, "--target", target,
                                       "--cms", "NoSuchCMS", "--password-stdin"},
@@ -620,7 +627,8 @@ TEST_F(BrokenFixtures, ARefusedLogonEndsTheJob) {
     EXPECT_THAT(result.out + result.err, Not(HasSubstr(kPassword)));
 }
 
-TEST_F(BrokenFixtures, BadUsageExitsWith64AndShowsTheUsage) {
+// Bad usage is one line naming the cause, then where the help is.
+TEST_F(BrokenFixtures, BadUsageExitsWith64InOneLine) {
     struct UsageCase {
         std::vector<std::string> args;
         std::string mentions;
@@ -639,21 +647,240 @@ TEST_F(BrokenFixtures, BadUsageExitsWith64AndShowsTheUsage) {
         {{"--min-temp-free", "12X"}, "--min-temp-free: \"12X\" is not a size"},
         {{"--source", temp.str() + "/nowhere"}, temp.str() + "/nowhere"},
         {{"--source", source, "--report", "e missing.rep"}, "e missing.rep"},
-        {{"--source", source, "--password-file", temp.str() + "/no-password"},
+        {{"--source", source, "--cms", "DemoCMS", "--password-file", temp.str() + "/no-password"},
          temp.str() + "/no-password"},
-        {{"--source", source, "--password-file", source},
+        {{"--source", source, "--cms", "DemoCMS", "--password-file", source},
          "Cannot read the password file \"" + source + "\": it is a folder"},
         {{"--job", source}, "Cannot open job file \"" + source + "\": it is a folder"},
         {{"--source", source, "--report-timeout", "nan"},
          "--report-timeout: must be a number of seconds from 0.001 to 604800"},
         {{"--source", source, "--report-timeout", "1e300"}, "from 0.001 to 604800"},
+        {{"--source", source, "--report-timeout", "0"}, "from 0.001 to 604800"},
+        {{"--retries", "500"}, "--retries: must be a whole number from 0 to 100, not \"500\""},
+        {{"--retries", "x"}, "--retries: must be a whole number from 0 to 100, not \"x\""},
+        {{"--source", source, "--report", "d good.rep", "a malformed.rep"},
+         "not expected: a malformed.rep (--report and --prompt take one value each; repeat the "
+         "option for more)"},
     };
     for (const UsageCase& c : cases) {
         const ChildResult result = batch(c.args);
         EXPECT_EQ(result.status, 64) << c.mentions << ": " << result.err;
         EXPECT_EQ(result.out, "") << c.mentions;
-        EXPECT_THAT(result.err, HasSubstr(c.mentions));
-        EXPECT_THAT(result.err, HasSubstr("Usage: vantrel-batch [OPTIONS]"));
+        const std::vector<std::string> lines = linesOf(result.err);
+        ASSERT_EQ(lines.size(), 2u) << result.err;
+        EXPECT_THAT(lines[0], ::testing::StartsWith("vantrel-batch: "));
+        EXPECT_THAT(lines[0], HasSubstr(c.mentions));
+        EXPECT_EQ(lines[1], "Run with --help for more information.");
+    }
+}
+
+// What a command line case starts from: the broken fixtures run standalone to TXT, the
+// example reports logged on to the example CMS, an empty source folder, or only its own
+// arguments.
+enum class Fixture { Broken, Examples, Empty, None };
+
+// One command line as a scheduler would give it and what it must be told. In the texts,
+// {src} is the broken fixtures' folder, {out} the target, {tmp} the test's folder, {reports}
+// the example reports and {profile} the example profile. With JSON fragments the run also
+// writes a summary, which must hold each of them.
+struct CliCase {
+    const char* what;
+    Fixture fixture;
+    std::vector<std::string> args;
+    int status;
+    std::string err; // a line or a fragment that standard error holds
+    std::vector<std::string> json;
+};
+
+const CliCase kCliCases[] = {
+    {"a report file that cannot be read gives its reason after the summary",
+     Fixture::Broken,
+     {"--report", "a malformed.rep"},
+     1,
+     "\nFailed: {src}/a malformed.rep: No report document is open (Cannot open report file "
+     "\"{src}/a malformed.rep\": line 1, column 17: ",
+     {"\"exit_status\": 1", "\"failed\": 1",
+      "\"error\": \"No report document is open (Cannot open report file \\\"{src}/a "
+      "malformed.rep"}},
+    {"a refused logon tells the application's reason",
+     Fixture::None,
+     {"--engine", "local", "--profile", "{profile}", "--source", "{reports}", "--target", "{out}",
+      "--cms", "NoSuchCMS"},
+     2,
+     "vantrel-batch: The logon was refused: Cannot log on to \"NoSuchCMS\": no connection file",
+     {"\"exit_status\": 2", "\"error\": \"The logon was refused: Cannot log on to"}},
+    {"a prompt reading after a refused logon",
+     Fixture::None,
+     {"--engine", "local", "--profile", "{profile}", "--source", "{reports}", "--cms", "NoSuchCMS",
+      "--read-prompts"},
+     2,
+     "",
+     {}},
+    {"a preset prompt that no report asks, with the name it is near",
+     Fixture::Examples,
+     {"--report", "Regional Sales.rep", "--format", "TXT", "--prompt", "Enter region=South"},
+     0,
+     "\nvantrel-batch: warning: No report that ran asks the prompt \"Enter region\"; did you mean "
+     "\"Enter "
+     "region:\"?\n",
+     {"\"warnings\": [\"No report that ran asks the prompt \\\"Enter region\\\"; did you "
+      "mean \\\"Enter region:\\\"?\"]"}},
+    {"a preset prompt that no report asks, near no name",
+     Fixture::Examples,
+     {"--report", "Regional Sales.rep", "--format", "TXT", "--prompt", "Colour=Red"},
+     0,
+     "\nvantrel-batch: warning: No report that ran asks the prompt \"Colour\", so its value was "
+     "not used\n",
+     {}},
+    {"a Universe logon without a CMS",
+     Fixture::None,
+     {"--source", "{src}"},
+     64,
+     "vantrel-batch: a Universe logon needs --cms NAME; use --logon FreehandSQL for a standalone "
+     "run\n",
+     {}},
+    {"a Universe logon without a CMS from a job file",
+     Fixture::None,
+     {"--job", "{tmp}/universe.toml"},
+     64,
+     "vantrel-batch: a Universe logon needs --cms NAME",
+     {}},
+    {"an empty source folder",
+     Fixture::Empty,
+     {},
+     3,
+     "Nothing to run: the source folder \"{tmp}/empty\" holds no report\n",
+     {"\"exit_status\": 3", "\"summary\": \"Nothing to run: the source folder", "\"selected\": 0"}},
+    {"no report selected",
+     Fixture::Broken,
+     {"--job", "{tmp}/none.toml"},
+     3,
+     "Nothing to run: no report is selected\n",
+     {}},
+    {"a target that does not exist",
+     Fixture::None,
+     {"--source", "{src}", "--logon", "FreehandSQL", "--target", "{tmp}/missing"},
+     64,
+     "vantrel-batch: The target folder \"{tmp}/missing\" does not exist\n",
+     {}},
+    {"a target that is a file",
+     Fixture::None,
+     {"--source", "{src}", "--logon", "FreehandSQL", "--target", "{tmp}/not a folder"},
+     64,
+     "vantrel-batch: The target \"{tmp}/not a folder\" is not a folder\n",
+     {}},
+    {"a summary that cannot be written",
+     Fixture::Broken,
+     {"--report", "d good.rep", "--summary-json", "{tmp}/no/summary.json"},
+     4,
+     "vantrel-batch: Cannot write the run summary to \"{tmp}/no/summary.json\"\n",
+     {}},
+    {"a failed report outranks a summary that cannot be written",
+     Fixture::Broken,
+     {"--report", "a malformed.rep", "--summary-json", "{tmp}/no/summary.json"},
+     1,
+     "Cannot write the run summary",
+     {}},
+    {"an exported report's summary holds the job's fields",
+     Fixture::Broken,
+     {"--report", "d good.rep"},
+     0,
+     "Exported 1 of 1 report, 0 failed",
+     {"\"started\": \"", "\"finished\": \"", "\"exported\": 1", "\"exit_status\": 0",
+      "\"error\": \"\"", "\"warnings\": []"}},
+    {"a job file's relative paths are taken from its folder",
+     Fixture::None,
+     {"--job", "{tmp}/jobs/relative.toml"},
+     0,
+     "Exported 1 of 1 report, 0 failed",
+     {}},
+    {"--password-stdin with nothing on standard input",
+     Fixture::None,
+     {"--source", "{reports}", "--cms", "DemoCMS", "--password-stdin"},
+     64,
+     "vantrel-batch: --password-stdin: standard input is empty; give the password on its first "
+     "line\nRun with --help for more information.\n",
+     {}},
+    {"a range error reads as a range",
+     Fixture::None,
+     {"--report-timeout", "0"},
+     64,
+     "vantrel-batch: --report-timeout: must be a number of seconds from 0.001 to 604800\n"
+     "Run with --help for more information.\n",
+     {}},
+    {"a report name in another letter case",
+     Fixture::Examples,
+     {"--report", "top products.rep", "--format", "TXT"},
+     0,
+     "Exported 1 of 1 report, 0 failed",
+     {"\"path\": \"{reports}/Top Products.rep\"", "\"status\": \"exported\""}},
+    {"a name that two entries match only in letter case",
+     Fixture::Broken,
+     {"--report", "e twin.rep"},
+     64,
+     "\"e TWIN.rep\" and \"e Twin.rep\" differ from it only in letter case",
+     {}},
+};
+
+std::string expanded(std::string text, const std::map<std::string, std::string>& places) {
+    for (const auto& [name, value] : places)
+        for (std::size_t at = text.find(name); at != std::string::npos;
+             at = text.find(name, at + value.size()))
+            text.replace(at, name.size(), value);
+    return text;
+}
+
+TEST_F(BrokenFixtures, EachCommandLineCaseEndsWithItsStatusAndSaysWhy) {
+    temp.folder("empty");
+    temp.write("not a folder", "");
+    temp.write("universe.toml", "source = '" + source + "'\ntarget = '" + target + "'\n");
+    temp.write("none.toml", "report = []\n");
+    temp.folder("jobs");
+    temp.write("jobs/relative.toml",
+               "source = '../broken'\ntarget = '../out'\nprofile = '../home'\nlogon = "
+               "'FreehandSQL'\nformat = 'TXT'\nreport = ['d good.rep']\n");
+    temp.write("broken/e Twin.rep", "");
+    temp.write("broken/e TWIN.rep", "");
+    const std::map<std::string, std::string> places{{"{src}", source},
+                                                    {"{out}", target},
+                                                    {"{tmp}", temp.str()},
+                                                    {"{reports}", kReports},
+                                                    {"{profile}", profile}};
+    const std::string summary = temp.str() + "/summary.json";
+    for (const CliCase& c : kCliCases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> args;
+        for (const std::string& arg : c.args)
+            args.push_back(expanded(arg, places));
+        if (!c.json.empty()) {
+            fs::remove(summary);
+            args.insert(args.end(), {"--summary-json", summary});
+        }
+        ChildResult result;
+        switch (c.fixture) {
+        case Fixture::Broken:
+            result = standalone(args);
+            break;
+        case Fixture::Examples:
+            result = examples(args);
+            break;
+        case Fixture::Empty:
+            args.insert(args.begin(), {"--profile", home, "--source", temp.str() + "/empty",
+                                       "--target", target, "--logon", "FreehandSQL"});
+            result = batch(args);
+            break;
+        case Fixture::None:
+            result = batch(args);
+            break;
+        }
+        EXPECT_EQ(result.status, c.status) << result.err;
+        EXPECT_THAT(result.err, HasSubstr(expanded(c.err, places)));
+        if (c.status == 64) {
+            EXPECT_EQ(result.out, "");
+        }
+        const std::string json = readFile(summary);
+        for (const std::string& fragment : c.json)
+            EXPECT_THAT(json, HasSubstr(expanded(fragment, places)));
     }
 }
 
@@ -741,7 +968,8 @@ TEST_F(BrokenFixtures, HostileReportFilesAreRefusedWithTheirCauseAndTheJobGoesOn
     }
     EXPECT_THAT(lines, Not(::testing::Contains("Processing: y folder.rep")));
     EXPECT_EQ(readFile(output("z good.txt")), "name\r\nLamp\r\nChair\r\n");
-    EXPECT_THAT(job.err, MatchesRegex("Exported 1 of 12 reports, 11 failed, in [0-9]+ s\n"));
+    EXPECT_THAT(firstLine(job.err),
+                MatchesRegex("Exported 1 of 12 reports, 11 failed, in [0-9]+ s"));
 }
 
 // Job files that would crash or mislead a run: each is refused as bad usage, naming the
@@ -788,8 +1016,9 @@ TEST_F(BrokenFixtures, HostileJobFilesAreRefusedAsBadUsage) {
     const std::string big = temp.write("big.toml", "retries = 1\n" + kFiveMiB);
     const std::string outside =
         temp.write("outside.toml", "source = '" + source + "'\nreport = ['../night.toml']\n");
-    const std::string passwordFolder = temp.write(
-        "pw-folder.toml", "source = '" + source + "'\npassword-file = '" + source + "'\n");
+    const std::string passwordFolder =
+        temp.write("pw-folder.toml", "source = '" + source +
+                                         "'\ncms = 'DemoCMS'\npassword-file = '" + source + "'\n");
     const std::string tooLong = temp.str() + "/" + std::string(300, 'j') + ".toml";
     const std::pair<std::string, std::string> refused[] = {
         {big, "Cannot open job file \"" + big + "\": it is larger than 4 MiB"},
@@ -973,6 +1202,9 @@ TEST_F(BrokenFixtures, HelpAndVersion) {
     const ChildResult help = batch({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_THAT(help.out, HasSubstr("--password-file FILE"));
+    // One name per --report, as the README shows it.
+    EXPECT_THAT(help.out, HasSubstr("--report NAME   "));
+    EXPECT_THAT(help.out, HasSubstr("repeat --report for more"));
     const ChildResult version = batch({"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_THAT(version.out, MatchesRegex("vantrel-batch [0-9]+\\.[0-9]+\\.[0-9]+\n"));

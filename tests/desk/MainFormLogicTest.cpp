@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <sstream>
 
 using namespace vantrel;
 using namespace vantrel::desktest;
@@ -382,9 +383,49 @@ TEST(MainFormLogic, ATimedOutReportShowsInTheLogAndTheSummary) {
     ASSERT_NE(timedOut, lines.end());
     EXPECT_EQ(*(timedOut + 1), "Error while processing " + DeskWorld::join(world.driveA, "a.rep"));
     EXPECT_THAT(lines, ::testing::Contains("Saving to " + DeskWorld::join(world.driveA, "B.xls")));
-    EXPECT_TRUE(std::regex_match(desk.view.text(Control::Status),
-                                 std::regex("Exported 1 of 2 reports, 1 failed, in \\d+ s")))
+    EXPECT_TRUE(std::regex_match(
+        desk.view.text(Control::Status),
+        std::regex("Exported 1 of 2 reports, 1 failed, in \\d+ s; failed: a\\.rep")))
         << desk.view.text(Control::Status);
+    EXPECT_EQ(desk.view.at(Control::Status).toolTip,
+              DeskWorld::join(world.driveA, "a.rep") + ": Timed out after 1 s while refreshing");
+}
+
+// The status line names the first failed reports and counts the rest; its tool tip names
+// each with its reason, until the next run starts.
+TEST(MainFormLogic, TheStatusLineNamesTheFailedReports) {
+    DeskWorld world;
+    const std::vector<std::string> names{"a.rep", "b.rep", "c.rep", "d.rep", "e.rep", "f.rep"};
+    for (const std::string& name : names)
+        world.addReport(world.driveA, name, {name.substr(0, 1), {}});
+    for (const char* name : {"a.rep", "c.rep", "d.rep", "e.rep", "f.rep"})
+        world.scripted.addFailure(
+            {"OpenDocument", "Damaged file", 1000, DeskWorld::join(world.driveA, name), 0, 0});
+    Desk desk(world);
+    desk.choose(Control::LogonType, "FreehandSQL");
+    desk.selectReports(names);
+
+    desk.click(Control::Command1);
+    ASSERT_TRUE(desk.finishRun());
+
+    const std::string status = desk.view.text(Control::Status);
+    EXPECT_TRUE(std::regex_match(
+        status, std::regex("Exported 1 of 6 reports, 5 failed, in \\d+ s; failed: a\\.rep, "
+                           "c\\.rep, d\\.rep and 2 more")))
+        << status;
+    std::vector<std::string> tips;
+    std::istringstream lines(desk.view.at(Control::Status).toolTip);
+    for (std::string line; std::getline(lines, line);)
+        tips.push_back(line);
+    ASSERT_EQ(tips.size(), 5u) << desk.view.at(Control::Status).toolTip;
+    for (std::size_t i = 0; i < tips.size(); ++i)
+        EXPECT_THAT(tips[i], ::testing::StartsWith(
+                                 DeskWorld::join(world.driveA, i == 0 ? "a.rep" : names[i + 1]) +
+                                 ": No report document is open (Damaged file)"));
+
+    desk.click(Control::Command1);
+    EXPECT_EQ(desk.view.at(Control::Status).toolTip, "");
+    ASSERT_TRUE(desk.finishRun());
 }
 
 TEST(MainFormLogic, TheRunOptionsBurstAndNameTheReportsWithTheirDates) {

@@ -110,10 +110,10 @@ TEST_F(JobFileTest, AKeyLeftOutTakesTheJobValuesDefault) {
          }},
         {"password-stdin = true",
          [](batch::JobSpec& j) { j.passwordSource = batch::PasswordSource::Stdin; }},
-        {"password-stdin = false\npassword-file = \"pw\"",
+        {"password-stdin = false\npassword-file = \"/etc/pw\"",
          [](batch::JobSpec& j) {
              j.passwordSource = batch::PasswordSource::File;
-             j.passwordFile = "pw";
+             j.passwordFile = "/etc/pw";
          }},
     };
     for (const Case& c : cases) {
@@ -222,6 +222,30 @@ TEST_F(JobFileTest, WritesWhatItReadsBack) {
     EXPECT_EQ(JobFile::read(m_path), job);
 
     EXPECT_THROW(JobFile::write("/nonexistent-folder/job.toml", job), JobFileError);
+}
+
+// A job started from another folder finds what its file names beside it.
+TEST_F(JobFileTest, RelativePathsAreTakenFromTheJobFilesFolder) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::absolute(fs::path(m_path).parent_path() / "vantrel-job-folder");
+    fs::create_directories(folder);
+    const std::string path = (folder / "night.toml").string();
+    std::ofstream(path, std::ios::binary)
+        << "source = 'reports'\ntarget = '../out'\npassword-file = './pw'\n"
+           "reader-password-file = 'r.pw'\nprofile = '.'\nsummary-json = 'logs/s.json'\n";
+    const auto at = [&](const char* relative) { return (folder / relative).lexically_normal(); };
+    const batch::JobSpec job = JobFile::read(path);
+    EXPECT_EQ(fs::path(job.source), at("reports"));
+    EXPECT_EQ(fs::path(job.target), at("../out"));
+    EXPECT_EQ(fs::path(job.passwordFile), at("pw"));
+    EXPECT_EQ(fs::path(job.reader.passwordFile), at("r.pw"));
+    EXPECT_EQ(fs::path(job.profile), at("."));
+    EXPECT_EQ(fs::path(job.summaryFile), at("logs/s.json"));
+    // A path with a root, and a key left out, stay as they are.
+    std::ofstream(path, std::ios::binary) << "source = '/data/reports'\n";
+    EXPECT_EQ(JobFile::read(path).source, "/data/reports");
+    EXPECT_EQ(JobFile::read(path).target, "");
+    fs::remove_all(folder);
 }
 
 TEST_F(JobFileTest, AMissingFileSaysSo) {

@@ -105,6 +105,22 @@ TEST_F(LocalDocumentTest, AResultOfManyRowsKeepsThemAllInOrderForEveryExport) {
     EXPECT_TRUE(exportText(*document, "Again.txt") == expected);
 }
 
+// An export tells how far it has come every few thousand rows and when it has written all.
+TEST_F(LocalDocumentTest, AnExportTellsTheRowsItHasWritten) {
+    salesDatabase();
+    report("Rows.rep", "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE "
+                       "i < 10000) SELECT i FROM n");
+    std::vector<std::uint64_t> told;
+    auto app = reportapp::local::LocalApplicationFactory(
+                   m_folder.string(), {}, {}, [] { return std::string(kRunDateTime); },
+                   [&told](std::uint64_t rows) { told.push_back(rows); })
+                   .create();
+    auto document = app->applicationDocuments()->openDocument(at("Rows.rep"));
+    document->refreshDocument();
+    exportText(*document, "Rows.txt");
+    EXPECT_EQ(told, (std::vector<std::uint64_t>{4096, 8192, 10000}));
+}
+
 TEST_F(LocalDocumentTest, RefreshBindsThePromptsCurrentValues) {
     salesDatabase();
     report("Region.rep", "SELECT product, units FROM sales WHERE region = :region ORDER BY product",

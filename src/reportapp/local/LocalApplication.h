@@ -2,6 +2,7 @@
 
 #include "reportapp/ReportApplication.h"
 #include "reportapp/ResultStoreLimits.h"
+#include "reportapp/RowsWrittenSink.h"
 #include "reportapp/WarningSink.h"
 #include "reportapp/local/ExportClock.h"
 #include "reportapp/local/LocalDocuments.h"
@@ -23,7 +24,8 @@ public:
     // refresh of its documents keeps within `limits`; their warnings go to `warnings`, and
     // their exports show `clock`'s time.
     explicit LocalApplication(std::string profileFolder, ResultStoreLimits limits = {},
-                              WarningSink warnings = {}, ExportClock clock = localDateTimeNow);
+                              WarningSink warnings = {}, ExportClock clock = localDateTimeNow,
+                              RowsWrittenSink rowsWritten = {});
 
     void setAppProperty5(bool) override {}
     std::shared_ptr<ReportApplication> applicationRef() override { return shared_from_this(); }

@@ -2,6 +2,7 @@
 
 #include "reportapp/ReportApplication.h"
 #include "reportapp/ResultStoreLimits.h"
+#include "reportapp/RowsWrittenSink.h"
 #include "reportapp/WarningSink.h"
 #include "reportapp/local/ExportClock.h"
 
@@ -17,7 +18,8 @@ public:
     // An empty profile folder stands for the user's home folder ($HOME).
     explicit LocalApplicationFactory(std::string profileFolder, ResultStoreLimits limits = {},
                                      WarningSink warnings = {},
-                                     ExportClock clock = localDateTimeNow);
+                                     ExportClock clock = localDateTimeNow,
+                                     RowsWrittenSink rowsWritten = {});
 
     // Throws ReportError when no profile folder is given and $HOME is not set.
     std::shared_ptr<ReportApplication> create() override;
@@ -27,6 +29,7 @@ private:
     ResultStoreLimits m_limits;
     WarningSink m_warnings;
     ExportClock m_clock;
+    RowsWrittenSink m_rowsWritten;
 };
 
 } // namespace vantrel::reportapp::local

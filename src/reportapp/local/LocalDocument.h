@@ -2,6 +2,7 @@
 
 #include "reportapp/ReportDocument.h"
 #include "reportapp/ResultStoreLimits.h"
+#include "reportapp/RowsWrittenSink.h"
 #include "reportapp/WarningSink.h"
 #include "reportapp/local/ExportClock.h"
 #include "reportapp/local/LocalVariables.h"
@@ -26,7 +27,7 @@ public:
     // each export shows `clock`'s date and time as its run's.
     LocalDocument(ReportFile report, std::shared_ptr<RunningQueries> running,
                   std::shared_ptr<SqliteConnectionPool> connections, ResultStoreLimits limits,
-                  WarningSink warnings, ExportClock clock);
+                  WarningSink warnings, ExportClock clock, RowsWrittenSink rowsWritten = {});
 
     std::string documentName() override;
     // Releases the rows and the variables; the document can do nothing afterwards.
@@ -61,6 +62,7 @@ private:
     ResultStoreLimits m_limits;
     WarningSink m_warnings;
     ExportClock m_clock;
+    RowsWrittenSink m_rowsWritten;
     std::uint64_t m_openedAt; // the application's interrupts before the document opened
     std::unique_ptr<ResultTable> m_result;       // none unless the last refresh succeeded
     std::optional<std::string> m_refreshFailure; // why the last refresh failed
