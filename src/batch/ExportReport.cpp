@@ -1,6 +1,7 @@
 #include "batch/ExportReport.h"
 
 #include "batch/FinalName.h"
+#include "batch/NameTemplate.h"
 #include "env/PathJoin.h"
 #include "log/ShownText.h"
 #include "prompts/SetPrompts.h"
@@ -146,6 +147,63 @@ private:
     bool m_kept = false;
 };
 
+// The prompt values of one run: the table's when the job applies them, and a burst run's value
+// in place of the table's one of that name.
+void setRunPrompts(JobContext& context, ReportDocument& document) {
+    if (!context.burst) {
+        prompts::SetPrompts(document, context.prompts, context.log);
+        return;
+    }
+    prompts::Prompts table;
+    if (context.spec.applyPrompts)
+        for (std::size_t i = 0; i < context.prompts.usedCount(); ++i) {
+            const prompts::PromptEntry entry = context.prompts.entry(i);
+            table.preset(entry.Name, entry.Value);
+        }
+    if (!table.preset(context.burst->name, context.burst->value))
+        throw ReportError(reportapp::kErrorGeneral,
+                          "The burst prompt does not fit into the full prompt table");
+    prompts::SetPrompts(document, table, context.log);
+}
+
+std::string fileStem(const std::string& path) {
+    const std::filesystem::path file(std::u8string(path.begin(), path.end()));
+    const std::u8string stem = file.stem().u8string();
+    return std::string(stem.begin(), stem.end());
+}
+
+// What two runs saving at once must have in common to risk one output: the name before
+// any affix when the document's name and a burst value make it; with a template, which may
+// give any two runs one name, every run shares it, so saves keep the folder's order.
+std::string turnKey(const JobContext& context, const std::string& documentName) {
+    if (!context.spec.nameTemplate.empty())
+        return {};
+    return context.burst ? documentName + "_" + context.burst->value : documentName;
+}
+
+// The output's name before any affix: the document's name, with a burst run's value after
+// it, or what the job's template makes of them.
+std::string baseName(JobContext& context, ReportDocument& document, const std::string& name,
+                     const std::string& strDoc) {
+    if (context.spec.nameTemplate.empty())
+        return context.burst ? name + "_" + context.burst->value : name;
+    TemplateFields fields{name, fileStem(strDoc), [&document](const std::string& prompt) {
+                              std::optional<std::string> value;
+                              for (const auto& variable : document.variables()->items())
+                                  if (variable->promptFlag() && variable->variableName() == prompt)
+                                      value = variable->variableValue();
+                              return value;
+                          }};
+    try {
+        return templateName(context.spec.nameTemplate, fields,
+                            context.dates.value_or(DateTokens(context.clock.now())));
+    } catch (const TokenError& error) {
+        throw ReportError(reportapp::kErrorGeneral, "The name template " +
+                                                        log::quotedText(context.spec.nameTemplate) +
+                                                        " cannot name the output: " + error.what());
+    }
+}
+
 } // namespace
 
 bool ExportReport(JobContext& context, const std::string& strDoc, ExportDetails* details) {
@@ -175,21 +233,21 @@ bool ExportReport(JobContext& context, const std::string& strDoc, ExportDetails*
         // Only for the order of saving: a name that cannot be read fails where it is used.
         if (context.turns && document)
             try {
-                context.turns->announce(context.turn, document->documentName());
+                context.turns->announce(context.turn, turnKey(context, document->documentName()));
             } catch (const std::exception&) {
             }
     });
 
-    if (context.spec.applyPrompts) {
+    if (context.spec.applyPrompts || context.burst) {
         // Only for the warning about unused values, so its failure fails nothing.
-        if (context.asked && document) {
+        if (context.spec.applyPrompts && context.asked && document) {
             try {
                 context.asked->noteReport(promptNames(*document));
             } catch (const std::exception&) {
             }
         }
         failures.step([&] { log.AddToLog("Setting prompts"); });
-        failures.step([&] { prompts::SetPrompts(held(), context.prompts, log); });
+        failures.step([&] { setRunPrompts(context, held()); });
     }
 
     failures.step([&] { log.AddToLog("Refreshing report"); });
@@ -202,15 +260,17 @@ bool ExportReport(JobContext& context, const std::string& strDoc, ExportDetails*
         failures.step([&] {
             std::string path = context.spec.target;
             path.push_back(env::pathSeparator());
-            const std::string base = FinalName(context.spec.affix, context.spec.affixPlace,
-                                               context.clock, held().documentName());
+            const std::string name = held().documentName();
             try {
+                const std::string base =
+                    FinalName(context.spec.affix, context.spec.affixPlace, context.clock,
+                              baseName(context, held(), name, strDoc));
                 requirePlainName(base);
+                outputPath = path + base + format->extension;
             } catch (const ReportError& error) {
                 refusedName = error;
                 throw;
             }
-            outputPath = path + base + format->extension;
         });
         failures.step([&] { log.AddToLog("Saving to " + outputPath); });
         failures.step([&] {
@@ -224,7 +284,7 @@ bool ExportReport(JobContext& context, const std::string& strDoc, ExportDetails*
                 return;
             }
             if (context.turns)
-                context.turns->await(context.turn, held().documentName());
+                context.turns->await(context.turn, turnKey(context, held().documentName()));
             OutputClaim claim(outputPath.empty() ? nullptr : context.outputs.get(), outputPath,
                               strDoc);
             format->exportTo(held(), outputPath);

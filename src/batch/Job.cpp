@@ -3,6 +3,7 @@
 #include "batch/GeneralDateText.h"
 #include "batch/IgnoringFailure.h"
 #include "batch/ReportSequence.h"
+#include "batch/TokenError.h"
 #include "env/PathJoin.h"
 #include "env/StaleOutputs.h"
 
@@ -53,7 +54,7 @@ std::optional<std::string> Job::stopReason() {
 bool Job::startWorkers() {
     const bool parallel = m_workerCount > 1;
     auto outputs = std::make_shared<WrittenOutputs>();
-    m_turns = parallel ? std::make_shared<OutputTurns>(m_plan.reports.size()) : nullptr;
+    m_turns.reset();
     {
         std::lock_guard lock(m_stopMutex);
         m_held.clear();
@@ -102,8 +103,10 @@ JobOutcome Job::StartBO() {
     m_startedAt = m_services.clock.now();
     m_finishedAt = m_startedAt;
     log.AddToLog("Job started at" + GeneralDateText(m_startedAt));
-    if (!startWorkers())
+    if (!resolveDates(m_startedAt) || !startWorkers())
         return JobOutcome::CouldNotRun;
+    for (const auto& worker : m_workers)
+        worker->setDates(*m_dates);
 
     // Temporary files that exports of ended processes left in the target would stay for good.
     ignoringFailure([&] { env::removeStaleOutputs(m_plan.spec.target, m_services.processes); });
@@ -139,23 +142,65 @@ JobOutcome Job::StartBO() {
     return (m_failed > 0 || loopBroke) ? JobOutcome::SomeFailed : JobOutcome::AllExported;
 }
 
+bool Job::resolveDates(const LocalDateTime& started) {
+    m_dates.emplace(started);
+    for (std::size_t i = 0; i < m_table.usedCount(); ++i) {
+        const prompts::PromptEntry entry = m_table.entry(i);
+        try {
+            m_table.preset(entry.Name, m_dates->expand(entry.Value));
+        } catch (const TokenError& error) {
+            m_startError =
+                "The value of the prompt " + entry.Name + " cannot be used: " + error.what();
+            m_services.log.AddToLog(m_startError);
+            return false;
+        }
+    }
+    return true;
+}
+
+std::vector<Job::Run> Job::plannedRuns() {
+    std::vector<Run> runs;
+    const bool bursting = !m_plan.spec.burst.prompt.empty();
+    for (const std::string& name : m_plan.reports) {
+        const std::string path = env::joinPath(m_plan.spec.source, name);
+        if (bursting && !stopRequested() &&
+            m_workers.front()->asksPrompt(path, m_plan.spec.burst.prompt)) {
+            for (const std::string& value : m_plan.burstValues)
+                runs.push_back({name, path, value});
+        } else {
+            runs.push_back({name, path, std::nullopt});
+        }
+    }
+    return runs;
+}
+
+std::optional<PromptPreset> Job::burstOf(const Run& run) const {
+    if (!run.burstValue)
+        return std::nullopt;
+    return PromptPreset{m_plan.spec.burst.prompt, *run.burstValue};
+}
+
 void Job::RunAndCallExport() {
-    const std::vector<std::string>& reports = m_plan.reports;
-    m_observer.jobStarted(reports.size());
+    const std::vector<Run> runs = plannedRuns();
+    m_observer.jobStarted(runs.size());
     if (m_workers.size() > 1) {
-        runInParallel();
+        m_turns = std::make_shared<OutputTurns>(runs.size());
+        for (const auto& worker : m_workers)
+            worker->setTurns(m_turns);
+        runInParallel(runs);
         return;
     }
 
     ReportWorker& worker = *m_workers.front();
     bool stopped = false;
-    for (std::size_t i = 0; i < reports.size(); ++i) {
-        const std::string& name = reports[i];
-        const std::string path = env::joinPath(m_plan.spec.source, name);
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        const Run& run = runs[i];
+        const std::string& path = run.path;
         stopped = stopped || worker.applicationLost() || stopRequested();
         if (stopped) {
             ReportOutcome outcome;
             outcome.path = path;
+            outcome.burstValue = run.burstValue.value_or("");
             if (worker.applicationLost()) {
                 outcome.status = ReportStatus::Failed;
                 outcome.error = kApplicationLost;
@@ -164,9 +209,10 @@ void Job::RunAndCallExport() {
             m_observer.reportDone(outcome);
             continue;
         }
-        m_observer.reportStarted(i + 1, reports.size(), name);
-        m_services.log.AddToLog("Processing: " + name);
-        const ReportOutcome outcome = worker.runReport(name, path, i);
+        const std::string shown = run.shown();
+        m_observer.reportStarted(i + 1, runs.size(), shown);
+        m_services.log.AddToLog("Processing: " + shown);
+        const ReportOutcome outcome = worker.runReport(shown, path, i, burstOf(run));
         if (outcome.status != ReportStatus::Exported)
             ++m_failed;
         m_observer.reportFinished(path, outcome.status == ReportStatus::Exported);
@@ -174,19 +220,20 @@ void Job::RunAndCallExport() {
     }
 }
 
-void Job::runInParallel() {
+void Job::runInParallel(const std::vector<Run>& runs) {
     ReportSequence sequence(m_services.log, m_observer);
     std::atomic<std::size_t> next{0};
     {
         std::vector<std::jthread> threads;
         for (std::size_t w = 0; w < m_workers.size(); ++w)
-            threads.emplace_back([this, w, &next, &sequence] { workOn(w, next, sequence); });
+            threads.emplace_back(
+                [this, w, &runs, &next, &sequence] { workOn(w, runs, next, sequence); });
     }
     // Every worker lost its application: the reports left fail as a serial job's do.
-    const std::vector<std::string>& reports = m_plan.reports;
-    for (std::size_t i = next.load(); i < reports.size(); ++i) {
+    for (std::size_t i = next.load(); i < runs.size(); ++i) {
         ReportOutcome outcome;
-        outcome.path = env::joinPath(m_plan.spec.source, reports[i]);
+        outcome.path = runs[i].path;
+        outcome.burstValue = runs[i].burstValue.value_or("");
         if (!stopRequested() && !m_loopError) {
             outcome.status = ReportStatus::Failed;
             outcome.error = kApplicationLost;
@@ -196,10 +243,10 @@ void Job::runInParallel() {
     }
 }
 
-void Job::workOn(std::size_t w, std::atomic<std::size_t>& next, ReportSequence& sequence) {
+void Job::workOn(std::size_t w, const std::vector<Run>& runs, std::atomic<std::size_t>& next,
+                 ReportSequence& sequence) {
     ReportWorker& worker = *m_workers[w];
     HeldLog& held = *m_held[w];
-    const std::vector<std::string>& reports = m_plan.reports;
     while (!worker.applicationLost()) {
         {
             std::lock_guard lock(m_stopMutex);
@@ -207,11 +254,13 @@ void Job::workOn(std::size_t w, std::atomic<std::size_t>& next, ReportSequence& 
                 return;
         }
         const std::size_t i = next.fetch_add(1);
-        if (i >= reports.size())
+        if (i >= runs.size())
             return;
-        const std::string& name = reports[i];
+        const Run& run = runs[i];
+        const std::string name = run.shown();
         ReportOutcome outcome;
-        outcome.path = env::joinPath(m_plan.spec.source, name);
+        outcome.path = run.path;
+        outcome.burstValue = run.burstValue.value_or("");
         if (stopRequested()) {
             m_turns->end(i);
             sequence.done(i, {}, outcome, false);
@@ -219,12 +268,12 @@ void Job::workOn(std::size_t w, std::atomic<std::size_t>& next, ReportSequence& 
         }
         {
             std::lock_guard lock(m_stopMutex);
-            m_observer.reportStarted(i + 1, reports.size(), name);
+            m_observer.reportStarted(i + 1, runs.size(), name);
         }
         bool ran = true;
         try {
             held.AddToLog("Processing: " + name);
-            outcome = worker.runReport(name, outcome.path, i);
+            outcome = worker.runReport(name, run.path, i, burstOf(run));
         } catch (const std::exception& error) {
             // Ends the loop as a serial job's ends at such an error.
             std::lock_guard lock(m_stopMutex);

@@ -47,11 +47,30 @@ public:
     void requestStop(const std::string& reason);
 
 private:
+    // One export sequence of the loop: a report, or a report with one burst value.
+    struct Run {
+        std::string name;
+        std::string path;
+        std::optional<std::string> burstValue;
+
+        // The name the log and the observer show: with the burst value in brackets.
+        std::string shown() const { return burstValue ? name + " [" + *burstValue + "]" : name; }
+    };
+
+    // Takes the job's dates from its start and expands the prompt values' tokens; false
+    // after a value that cannot be expanded has been logged.
+    bool resolveDates(const LocalDateTime& started);
+    // The runs of the selected reports: once each, or once per burst value for those that
+    // ask the burst prompt.
+    std::vector<Run> plannedRuns();
+    // The burst prompt set to a run's value; none for a run of its own.
+    std::optional<PromptPreset> burstOf(const Run& run) const;
     // Creates the workers and logs them on; false after the failure has been logged.
     bool startWorkers();
     // The loop with several workers, each taking the next report of the folder.
-    void runInParallel();
-    void workOn(std::size_t worker, std::atomic<std::size_t>& next, class ReportSequence& sequence);
+    void runInParallel(const std::vector<Run>& runs);
+    void workOn(std::size_t worker, const std::vector<Run>& runs, std::atomic<std::size_t>& next,
+                class ReportSequence& sequence);
     // Asked for by requestStop or by the observer.
     bool stopRequested();
     std::optional<std::string> stopReason();
@@ -70,6 +89,7 @@ private:
     LocalDateTime m_startedAt;
     LocalDateTime m_finishedAt;
     std::shared_ptr<AskedPrompts> m_asked = std::make_shared<AskedPrompts>();
+    std::optional<DateTokens> m_dates;
 
     // Guards the stop request, the workers while a stop may reach them, the observer's
     // questions and calls from workers, and the loop's error.

@@ -2,6 +2,7 @@
 
 #include "batch/AskedPrompts.h"
 #include "batch/Clock.h"
+#include "batch/DateTokens.h"
 #include "batch/JobSpec.h"
 #include "batch/OutputTurns.h"
 #include "batch/WrittenOutputs.h"
@@ -11,6 +12,7 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 
 namespace vantrel::batch {
 
@@ -30,6 +32,10 @@ struct JobContext {
     std::shared_ptr<const std::atomic<bool>> stopping = nullptr;
     // The prompts the opened reports ask, when the job answers prompts; none: not gathered.
     std::shared_ptr<AskedPrompts> asked = nullptr;
+    // The job's dates, taken when it started; none: the clock is read where they are needed.
+    std::optional<DateTokens> dates = std::nullopt;
+    // The prompt and value of a burst run; none: the report runs once.
+    std::optional<PromptPreset> burst = std::nullopt;
     // In a parallel job: where this report's output claim waits for the reports before it.
     std::shared_ptr<OutputTurns> turns = nullptr;
     std::size_t turn = 0; // the report's place in the folder's order

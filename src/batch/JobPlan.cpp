@@ -1,7 +1,12 @@
 #include "batch/JobPlan.h"
 
+#include "batch/Bursting.h"
+#include "batch/DateTokens.h"
+#include "batch/NameTemplate.h"
+#include "batch/Shards.h"
 #include "env/FolderPath.h"
 #include "env/ReportFolder.h"
+#include "log/ShownText.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -35,7 +40,8 @@ std::string entryFor(const std::vector<std::string>& entries, const std::string&
 } // namespace
 
 JobPlan planJob(const JobSpec& spec) {
-    JobPlan plan{spec, {}};
+    JobPlan plan;
+    plan.spec = spec;
     plan.spec.source = env::folderOrCurrent(spec.source);
     plan.spec.target = env::absoluteFolder(spec.target);
     if (spec.reports) {
@@ -50,6 +56,9 @@ JobPlan planJob(const JobSpec& spec) {
     } else {
         plan.reports = listFolder(plan.spec.source);
     }
+    plan.selectedCount = plan.reports.size();
+    if (spec.shard)
+        plan.reports = reportsOfShard(plan.reports, *spec.shard);
     return plan;
 }
 
@@ -73,6 +82,28 @@ void checkJob(const JobSpec& spec) {
     }
     prompts::Prompts table;
     fillPromptTable(table, spec.presets);
+    checkTokens(spec);
+    // A file of values is read when the job runs.
+    if (!spec.burst.prompt.empty() && spec.burst.valuesFile.empty())
+        burstValues(spec.burst);
+}
+
+void checkTokens(const JobSpec& spec) {
+    const DateTokens dates{LocalDateTime{}};
+    for (const PromptPreset& preset : spec.presets) {
+        try {
+            dates.expand(preset.value);
+        } catch (const TokenError& error) {
+            throw JobSpecError("The value " + log::quotedText(preset.value) + " of the prompt " +
+                               log::quotedText(preset.name) + " cannot be used: " + error.what());
+        }
+    }
+    try {
+        checkNameTemplate(spec.nameTemplate);
+    } catch (const TokenError& error) {
+        throw JobSpecError("The name template " + log::quotedText(spec.nameTemplate) +
+                           " cannot be used: " + error.what());
+    }
 }
 
 void checkTarget(const JobSpec& spec) {

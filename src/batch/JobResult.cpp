@@ -121,8 +121,10 @@ void writeSummaryJson(const std::string& path, const JobResult& result) {
         json << (i ? "," : "") << "\n    {\"path\": " << quoted(o.path)
              << ", \"output\": " << quoted(o.output)
              << ", \"status\": " << quoted(statusText(o.status)) << ", \"attempts\": " << o.attempts
-             << ", \"duration_ms\": " << o.duration.count() << ", \"error\": " << quoted(o.error)
-             << "}";
+             << ", \"duration_ms\": " << o.duration.count() << ", \"error\": " << quoted(o.error);
+        if (!o.burstValue.empty())
+            json << ", \"burst\": " << quoted(o.burstValue);
+        json << "}";
     }
     json << (all.empty() ? "]\n}\n" : "\n  ]\n}\n");
 

@@ -6,18 +6,18 @@ namespace vantrel::batch {
 
 OutputTurns::OutputTurns(std::size_t count) : m_places(count) {}
 
-void OutputTurns::announce(std::size_t turn, const std::string& documentName) {
+void OutputTurns::announce(std::size_t turn, const std::string& key) {
     std::lock_guard lock(m_mutex);
     if (turn >= m_places.size() || m_places[turn].key)
         return;
-    m_places[turn].key = env::pathKey(documentName);
+    m_places[turn].key = env::pathKey(key);
     m_changed.notify_all();
 }
 
-void OutputTurns::await(std::size_t turn, const std::string& documentName) {
-    const std::string key = env::pathKey(documentName);
+void OutputTurns::await(std::size_t turn, const std::string& key) {
+    const std::string compared = env::pathKey(key);
     std::unique_lock lock(m_mutex);
-    m_changed.wait(lock, [&] { return mayClaim(turn, key); });
+    m_changed.wait(lock, [&] { return mayClaim(turn, compared); });
 }
 
 void OutputTurns::end(std::size_t turn) {

@@ -6,6 +6,8 @@
 #include "env/KillProcess.h"
 #include "logon/BO_Login.h"
 
+#include "reportapp/ReportDocument.h"
+
 #include <algorithm>
 
 namespace vantrel::batch {
@@ -93,14 +95,33 @@ bool ReportWorker::restartApplication() {
     return startApplication();
 }
 
+bool ReportWorker::asksPrompt(const std::string& path, const std::string& prompt) {
+    bool asks = false;
+    std::shared_ptr<reportapp::ReportDocument> document;
+    ignoringFailure([&] {
+        document = m_BOApp->applicationDocuments()->openDocument(path);
+        for (const auto& variable : document->variables()->items())
+            asks = asks || (variable->promptFlag() && variable->variableName() == prompt);
+    });
+    if (document)
+        ignoringFailure([&] { document->closeDocument(); });
+    return asks;
+}
+
 ReportOutcome ReportWorker::runReport(const std::string& name, const std::string& path,
-                                      std::size_t turn) {
+                                      std::size_t turn, const std::optional<PromptPreset>& burst) {
     const auto started = std::chrono::steady_clock::now();
     const int attempts = 1 + std::max(0, m_plan.spec.retries);
     ReportOutcome outcome;
     outcome.path = path;
+    outcome.burstValue = burst ? burst->value : "";
     bool exported = false;
     m_context.turn = turn;
+    m_context.burst = burst;
+    struct BurstRun {
+        JobContext& context;
+        ~BurstRun() { context.burst.reset(); }
+    } burstRun{m_context};
     setReportRunning(true);
     struct Running {
         ReportWorker& worker;

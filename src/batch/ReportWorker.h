@@ -39,8 +39,17 @@ public:
     // Creates the application and logs on with the job's settings; false after the failure
     // has been logged.
     bool startApplication();
-    // Exports one report, retrying it as the job says; the outcome of its last attempt.
-    ReportOutcome runReport(const std::string& name, const std::string& path, std::size_t turn);
+    // Exports one report (with a burst run's prompt value), retrying it as the job says; the
+    // outcome of its last attempt.
+    ReportOutcome runReport(const std::string& name, const std::string& path, std::size_t turn,
+                            const std::optional<PromptPreset>& burst);
+    // Opens the report, reads whether it asks the prompt, and closes it; a report that cannot
+    // be read does not.
+    bool asksPrompt(const std::string& path, const std::string& prompt);
+    // The job's dates, taken when it started, for every export.
+    void setDates(const DateTokens& dates) { m_context.dates = dates; }
+    // Where a parallel job's saves wait for the runs before them.
+    void setTurns(std::shared_ptr<OutputTurns> turns) { m_context.turns = std::move(turns); }
     // Why the last start failed: the application's or the logon's reason.
     const std::string& startError() const { return m_startError; }
     // Whether a restart failed, so this worker has no application to run reports on.

@@ -1,5 +1,6 @@
 #include "batch/RunJob.h"
 
+#include "batch/Bursting.h"
 #include "batch/Job.h"
 #include "log/ShownText.h"
 
@@ -62,7 +63,10 @@ std::vector<std::string> unusedPresetWarnings(const JobSpec& spec, const AskedPr
 
 JobResult runJob(const JobSpec& spec, JobServices& services, JobObserver& observer) {
     const auto started = std::chrono::steady_clock::now();
-    const JobPlan plan = planJob(spec);
+    checkTokens(spec);
+    JobPlan plan = planJob(spec);
+    if (!spec.burst.prompt.empty())
+        plan.burstValues = burstValues(spec.burst);
     prompts::Prompts table;
     fillPromptTable(table, plan.spec.presets);
 

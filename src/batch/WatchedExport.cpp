@@ -76,7 +76,7 @@ struct WatchedExport::Attempt {
     Attempt(JobContext& context)
         : spec(context.spec), app(context.BOApp), log(context.log), clock(context.clock),
           outputs(context.outputs), stopping(context.stopping), asked(context.asked),
-          turns(context.turns), turn(context.turn) {
+          dates(context.dates), burst(context.burst), turns(context.turns), turn(context.turn) {
         for (std::size_t i = 0; i < prompts::Prompts::kSize; ++i) {
             const prompts::PromptEntry entry = context.prompts.entry(i);
             if (entry.Name.empty())
@@ -94,6 +94,8 @@ struct WatchedExport::Attempt {
     std::shared_ptr<WrittenOutputs> outputs;
     std::shared_ptr<const std::atomic<bool>> stopping;
     std::shared_ptr<AskedPrompts> asked;
+    std::optional<DateTokens> dates;
+    std::optional<PromptPreset> burst;
     std::shared_ptr<OutputTurns> turns;
     std::size_t turn;
     std::atomic<bool> cancelled{false};
@@ -115,7 +117,8 @@ WatchedExport::Result WatchedExport::run(JobContext& context, const std::string&
     std::thread thread([attempt, path] {
         JobContext own{attempt->spec,  attempt->app,        attempt->prompts, attempt->clock,
                        attempt->log,   &attempt->cancelled, attempt->outputs, attempt->stopping,
-                       attempt->asked, attempt->turns,      attempt->turn};
+                       attempt->asked, attempt->dates,      attempt->burst,   attempt->turns,
+                       attempt->turn};
         ExportDetails details;
         bool exported = false;
         try {
@@ -194,7 +197,8 @@ WatchedExport::Result WatchedExport::runInPlace(JobContext& context, const std::
 
     JobContext own{attempt.spec,  attempt.app,        attempt.prompts, attempt.clock,
                    attempt.log,   &attempt.cancelled, attempt.outputs, attempt.stopping,
-                   attempt.asked, attempt.turns,      attempt.turn};
+                   attempt.asked, attempt.dates,      attempt.burst,   attempt.turns,
+                   attempt.turn};
     Result result;
     try {
         result.exported = ExportReport(own, path, &result.details);

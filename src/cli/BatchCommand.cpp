@@ -3,6 +3,7 @@
 #include "batch/JobPlan.h"
 #include "batch/PromptReading.h"
 #include "batch/RunJob.h"
+#include "batch/Shards.h"
 #include "cli/ExitStatus.h"
 #include "cli/PasswordReader.h"
 #include "cli/ProgressLine.h"
@@ -118,6 +119,9 @@ int BatchCommand::runOnReports(CliMode mode, const batch::JobSpec& job) {
     if (job.logon == batch::LogonType::Universe && system.empty())
         throw UsageError(
             "a Universe logon needs --cms NAME; use --logon FreehandSQL for a standalone run");
+    if (mode == CliMode::Job)
+        if (const auto empty = emptyShard(job))
+            return *empty;
     const batch::Passwords secrets = passwords(mode, job);
     log::StreamLog streamLog(m_env.out);
     // Only a person at a terminal wants it; logs and schedulers see the log alone. Shared
@@ -214,6 +218,31 @@ bool BatchCommand::mailSummary(const batch::MailSettings& mail, const std::strin
                   << std::endl;
         return false;
     }
+}
+
+std::optional<int> BatchCommand::emptyShard(const batch::JobSpec& job) {
+    if (!job.shard)
+        return std::nullopt;
+    const batch::JobPlan plan = batch::planJob(job);
+    if (!plan.reports.empty() || plan.selectedCount == 0)
+        return std::nullopt;
+    m_env.out << "Shard " << batch::shardText(*job.shard) << " holds none of the "
+              << plan.selectedCount
+              << (plan.selectedCount == 1 ? " selected report" : " selected reports") << std::endl;
+    batch::JobResult result;
+    result.outcome = batch::JobOutcome::AllExported;
+    result.started = m_env.clock.now();
+    result.finished = result.started;
+    bool delivered = true;
+    if (!job.summaryFile.empty()) {
+        try {
+            batch::writeSummaryJson(job.summaryFile, result);
+        } catch (const std::exception& error) {
+            m_env.err << "vantrel-batch: " << error.what() << std::endl;
+            delivered = false;
+        }
+    }
+    return result.exitStatus(delivered);
 }
 
 int BatchCommand::runListCms(const batch::JobSpec& job) {

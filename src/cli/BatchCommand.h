@@ -6,6 +6,7 @@
 #include "cli/CliEnvironment.h"
 #include "cli/CommandLine.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,9 @@ private:
     // The job, or the prompt reading walk: both run on the selected reports.
     int runOnReports(CliMode mode, const batch::JobSpec& job);
     int runListCms(const batch::JobSpec& job);
+    // A shard whose slice of a folder that has reports is empty: says so in one line and
+    // gives the exit status, with no logon; none when the job has reports to run.
+    std::optional<int> emptyShard(const batch::JobSpec& job);
     // The summary line, or why the job could not run, then each failed report with its
     // reason and each warning, on standard error.
     void tellResult(const batch::JobResult& result);

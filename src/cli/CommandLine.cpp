@@ -1,8 +1,10 @@
 #include "cli/CommandLine.h"
 
+#include "batch/Bursting.h"
 #include "batch/JobPlan.h"
 #include "batch/JobWords.h"
 #include "batch/Seconds.h"
+#include "batch/Shards.h"
 #include "jobfile/JobFile.h"
 #include "jobfile/ReportTimeout.h"
 #include "reportapp/ByteSize.h"
@@ -67,6 +69,30 @@ CLI::Validator reportTimeout() {
             if (!CLI::detail::lexical_cast(text, seconds) ||
                 !jobfile::ReportTimeout::admits(seconds))
                 return jobfile::ReportTimeout::rangeText();
+            return {};
+        },
+        "");
+}
+
+CLI::Validator burstText() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            try {
+                batch::parseBurst(text);
+            } catch (const batch::JobSpecError& error) {
+                return error.what();
+            }
+            return {};
+        },
+        "");
+}
+
+CLI::Validator shardText() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            if (!batch::parseShard(text))
+                return "\"" + text + "\" is not K/N with N from 1 to " +
+                       std::to_string(batch::kMaxShards) + " and K from 1 to N";
             return {};
         },
         "");
@@ -233,6 +259,21 @@ CommandLine::CommandLine()
            "Write the job's times, counts, exit status, error and warnings and each report's "
            "outcome (path, output, status, attempts, duration, error) to FILE as JSON",
            [&g](JobSpec& j) { j.summaryFile = g.summaryFile; });
+    addNightlyOptions();
+}
+
+void CommandLine::addNightlyOptions() {
+    JobSpec& g = m_given;
+    option("--name-template", g.nameTemplate, "TEXT",
+           "Build each output's name from {name}, {file}, {prompt:NAME} and the date tokens",
+           [&g](JobSpec& j) { j.nameTemplate = g.nameTemplate; });
+    option("--burst", m_burst, "NAME=V1,V2,...|NAME=@FILE",
+           "Run each report that asks the prompt NAME once per value (a file: one a line)",
+           [this](JobSpec& j) { j.burst = batch::parseBurst(m_burst); });
+    m_app->get_option("--burst")->check(burstText());
+    option("--shard", m_shard, "K/N", "Run only the K-th of N stable slices of the reports",
+           [this](JobSpec& j) { j.shard = batch::parseShard(m_shard); });
+    m_app->get_option("--shard")->check(shardText());
 }
 
 void CommandLine::addMailOptions() {

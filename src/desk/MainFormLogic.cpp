@@ -1,5 +1,6 @@
 #include "desk/MainFormLogic.h"
 
+#include "batch/Bursting.h"
 #include "batch/JobPlan.h"
 #include "batch/JobWords.h"
 #include "batch/PromptReading.h"
@@ -242,6 +243,16 @@ batch::JobSpec MainFormLogic::jobSpec() {
     job.reportTimeout = m_runOptions.reportTimeout;
     job.retries = m_runOptions.retries;
     job.jobs = m_runOptions.jobs;
+    job.nameTemplate = m_runOptions.nameTemplate;
+    job.burst = {};
+    if (!m_runOptions.burstPrompt.empty()) {
+        // A burst that cannot be read keeps its prompt without values, which Start refuses.
+        job.burst.prompt = m_runOptions.burstPrompt;
+        try {
+            job.burst = batch::burstOf(m_runOptions.burstPrompt, m_runOptions.burstValues);
+        } catch (const batch::JobSpecError&) {
+        }
+    }
     // The window's jobs are unattended runs too: an export that left no file has failed.
     job.checkOutputs = true;
     return job;
@@ -299,7 +310,12 @@ void MainFormLogic::applyJob(const batch::JobSpec& job, const std::string& path)
     m_view.setChecked(ApplyPrompts, job.applyPrompts);
     for (const batch::PromptPreset& preset : job.presets)
         m_prompts.preset(preset.name, preset.value);
-    m_runOptions = {job.reportTimeout, job.retries, job.jobs};
+    m_runOptions = {job.reportTimeout,
+                    job.retries,
+                    job.nameTemplate,
+                    job.burst.prompt,
+                    job.burst.prompt.empty() ? "" : batch::burstValuesText(job.burst),
+                    job.jobs};
 
     m_carried = {};
     m_carried.passwordSource = job.passwordSource;
@@ -309,6 +325,7 @@ void MainFormLogic::applyJob(const batch::JobSpec& job, const std::string& path)
     m_carried.resultStore = job.resultStore;
     m_carried.engine = job.engine;
     m_carried.profile = job.profile;
+    m_carried.shard = job.shard;
 }
 
 void MainFormLogic::OpenJob_Click() {
@@ -328,8 +345,12 @@ void MainFormLogic::SaveJob_Click() {
     const std::string path = m_view.chooseJobToSave();
     if (path.empty())
         return;
+    const batch::JobSpec job = jobSpec();
+    // The burst's file is read when the job runs, not when it is saved.
+    if (!runnable(job, false))
+        return;
     try {
-        jobfile::JobFile::write(path, jobSpec());
+        jobfile::JobFile::write(path, job);
     } catch (const jobfile::JobFileError& error) {
         m_services.messages.showMessage(error.what());
     }
@@ -352,8 +373,25 @@ void MainFormLogic::Command1_Click() {
     m_view.setText(Status, kStoppingCaption);
 }
 
+bool MainFormLogic::runnable(const batch::JobSpec& job, bool readBurstValues) {
+    try {
+        batch::checkTokens(job);
+        if (!m_runOptions.burstPrompt.empty()) {
+            batch::burstOf(m_runOptions.burstPrompt, m_runOptions.burstValues);
+            if (readBurstValues || job.burst.valuesFile.empty())
+                batch::burstValues(job.burst);
+        }
+    } catch (const batch::JobSpecError& error) {
+        m_services.messages.showMessage(error.what());
+        return false;
+    }
+    return true;
+}
+
 void MainFormLogic::startJob() {
     auto job = std::make_shared<batch::JobSpec>(jobSpec());
+    if (!runnable(*job, true))
+        return;
     try {
         batch::checkWorkers(*job, job->engine.value_or(m_services.platformEngine));
     } catch (const batch::JobSpecError& error) {

@@ -1,15 +1,19 @@
 #pragma once
 
 #include <chrono>
+#include <string>
 
 namespace vantrel::desk {
 
-// What the window adds to each of its jobs: the time limit per report, the retries and the
-// number of workers.
+// What the window adds to each of its jobs: the time limit per report, the retries, the
+// output name template and the burst, as typed, and the number of workers.
 struct RunOptions {
     std::chrono::milliseconds reportTimeout{0}; // zero: no limit
     int retries = 0;
-    int jobs = 1; // reports run at once
+    std::string nameTemplate;
+    std::string burstPrompt; // empty: no burst
+    std::string burstValues; // "V1,V2,..." or "@FILE"
+    int jobs = 1;            // reports run at once
 
     bool operator==(const RunOptions&) const = default;
 };

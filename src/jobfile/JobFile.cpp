@@ -1,8 +1,10 @@
 #include "jobfile/JobFile.h"
 
+#include "batch/Bursting.h"
 #include "batch/JobPlan.h"
 #include "batch/JobWords.h"
 #include "batch/Seconds.h"
+#include "batch/Shards.h"
 #include "jobfile/FileReplace.h"
 #include "jobfile/ReportTimeout.h"
 #include "log/ShownText.h"
@@ -100,6 +102,10 @@ public:
              [](Reader& r, auto& k, auto& n) { r.m_job.mail.attach = r.flag(k, n); }},
             {"mail-attach-limit",
              [](Reader& r, auto& k, auto& n) { r.m_job.mail.attachLimit = r.size(k, n); }},
+            {"name-template",
+             [](Reader& r, auto& k, auto& n) { r.m_job.nameTemplate = r.text(k, n); }},
+            {"burst", [](Reader& r, auto& k, auto& n) { r.burst(k, n); }},
+            {"shard", [](Reader& r, auto& k, auto& n) { r.shard(k, n); }},
         };
         const auto found = kKeys.find(key);
         if (found == kKeys.end())
@@ -213,6 +219,21 @@ private:
             fail(node, "\"" + key + "\" must be a size above 0 such as 512M or 16G (K, M, G, " +
                            "T: KiB to TiB), not \"" + *text + "\"");
         return *bytes;
+    }
+    void burst(const std::string& key, const toml::node& node) {
+        try {
+            m_job.burst = batch::parseBurst(text(key, node));
+        } catch (const batch::JobSpecError& error) {
+            fail(node, "\"" + key + "\": " + error.what());
+        }
+    }
+    void shard(const std::string& key, const toml::node& node) {
+        const std::string given = text(key, node);
+        m_job.shard = batch::parseShard(given);
+        if (!m_job.shard)
+            fail(node, "\"" + key + "\" must be K/N with N from 1 to " +
+                           std::to_string(batch::kMaxShards) + " and K from 1 to N, not " +
+                           log::quotedText(given));
     }
     int count(const std::string& key, const toml::node& node, int most, int least = 0) const {
         const auto value = node.value_exact<std::int64_t>();
@@ -380,6 +401,11 @@ void JobFile::write(const std::string& path, const JobSpec& job) {
         table.insert_or_assign("jobs", static_cast<std::int64_t>(job.jobs));
     putText("summary-json", job.summaryFile);
     putMail(table, job.mail);
+    putText("name-template", job.nameTemplate);
+    if (!job.burst.prompt.empty())
+        table.insert_or_assign("burst", job.burst.prompt + "=" + batch::burstValuesText(job.burst));
+    if (job.shard)
+        table.insert_or_assign("shard", batch::shardText(*job.shard));
 
     std::ostringstream text;
     text << table << '\n';

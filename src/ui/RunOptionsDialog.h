@@ -8,8 +8,8 @@
 
 namespace vantrel::ui {
 
-// Edits the time limit per report, the retries and the number of workers that every job of
-// the window runs with.
+// Edits the time limit per report, the retries, the output name template, the burst and the
+// number of workers that every job of the window runs with.
 class RunOptionsDialog : public QDialog, public WidgetControls<desk::View> {
     Q_OBJECT
 public:

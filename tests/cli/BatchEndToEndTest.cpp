@@ -101,6 +101,15 @@ protected:
     }
     std::string output(const std::string& name) const { return target + "/" + name; }
 
+public:
+    // One shard of a folder's reports, exported to a target of its own.
+    ChildResult runShard(const std::string& source, const std::string& shard) {
+        const std::string into = temp.folder("shard " + std::to_string(++m_shardRuns));
+        return batch({"--engine", "local", "--profile", profile, "--source", source, "--target",
+                      into, "--logon", "FreehandSQL", "--format", "TXT", "--shard", shard});
+    }
+
+protected:
     // Checks the frame of a job's log and gives the lines between "Login ok" and
     // "Closing Business Objects".
     static std::vector<std::string> jobBody(const ChildResult& result,
@@ -122,6 +131,7 @@ protected:
     std::string home;
     std::string target;
     std::string profile;
+    int m_shardRuns = 0;
 };
 
 const std::vector<std::string> kUniverseLogon{"Universe login", "Logging to DemoCMS"};
@@ -1120,6 +1130,170 @@ TEST_F(BrokenFixtures, HostileJobFilesAreRefusedAsBadUsage) {
         EXPECT_EQ(result.status, 64) << message << ": " << result.err;
         EXPECT_THAT(result.err, HasSubstr(message));
     }
+}
+
+// The lines of one burst run of "Regional Sales.rep" exported to `output`.
+std::vector<std::string> burstLines(const std::string& value, const std::string& output) {
+    return {"Processing: Regional Sales.rep [" + value + "]",
+            "Open report file",
+            "Setting prompts",
+            "Set prompt Enter region: to " + value,
+            "Refreshing report",
+            "Calling export routine",
+            "Saving to " + output};
+}
+
+TEST_F(BatchEndToEnd, ABurstRunsEachReportThatAsksThePromptOncePerValue) {
+    const std::string json = temp.str() + "/summary.json";
+    const ChildResult result =
+        examples({"--report", "Regional Sales.rep", "--report", "Sales by Region.rep", "--format",
+                  "TXT", "--burst", "Enter region:=North,South", "--summary-json", json});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_THAT(result.err, MatchesRegex("Exported 3 of 3 reports, 0 failed, in [0-9]+ s\n"));
+    std::vector<std::string> expected = burstLines("North", output("Regional Sales_North.txt"));
+    const auto south = burstLines("South", output("Regional Sales_South.txt"));
+    const auto once = exportedLines("Sales by Region.rep", output("Sales by Region.txt"));
+    expected.insert(expected.end(), south.begin(), south.end());
+    expected.insert(expected.end(), once.begin(), once.end());
+    EXPECT_EQ(jobBody(result, kUniverseLogon), expected);
+
+    const std::string north = readFile(output("Regional Sales_North.txt"));
+    EXPECT_THAT(north, HasSubstr("\r\n2025-01\t"));
+    EXPECT_NE(north, readFile(output("Regional Sales_South.txt")));
+    const std::string summary = readFile(json);
+    EXPECT_THAT(summary, HasSubstr("Regional Sales_North.txt\", \"status\": \"exported\""));
+    EXPECT_THAT(summary, HasSubstr(", \"burst\": \"North\"}"));
+    EXPECT_THAT(summary, HasSubstr(", \"burst\": \"South\"}"));
+    EXPECT_THAT(summary, HasSubstr("Sales by Region.txt\", \"status\": \"exported\", \"attempts\": "
+                                   "1"));
+    EXPECT_EQ(std::count(summary.begin(), summary.end(), '{'), 4) << summary;
+}
+
+TEST_F(BatchEndToEnd, BurstValuesFromAFileNameTheOutputsThroughTheTemplateAndTheAffix) {
+    const std::string values = temp.write("regions.txt", "\xEF\xBB\xBFNorth\r\nSouth, East\n\n");
+    const ChildResult result = examples(
+        {"--report", "Regional Sales.rep", "--format", "TXT", "--burst", "Enter region:=@" + values,
+         "--name-template", "{file} ({prompt:Enter region:})", "--affix", "Date", "--affix-after"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(target))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_THAT(names[0], MatchesRegex("Regional Sales \\(North\\)_[0-9-]+\\.txt"));
+    EXPECT_THAT(names[1], MatchesRegex("Regional Sales \\(South, East\\)_[0-9-]+\\.txt"));
+    EXPECT_THAT(result.out, HasSubstr("Processing: Regional Sales.rep [South, East]\n"));
+}
+
+TEST_F(BatchEndToEnd, ANameTemplateBuildsTheOutputsNamesAndIsRefusedWhereItCannot) {
+    const std::time_t before = std::time(nullptr);
+    const ChildResult named =
+        examples({"--report", "Product Sales.rep", "--report", "Sales by Region.rep", "--format",
+                  "TXT", "--prompt", "Category=Seating", "--name-template",
+                  "{file}-{name}-{today:%Y} {{{prompt:Category}}}"});
+    const std::time_t after = std::time(nullptr);
+    EXPECT_EQ(named.status, 1) << named.err;
+    const std::string year = dateUtc(before).substr(0, 4);
+    EXPECT_EQ(year, dateUtc(after).substr(0, 4)) << "the year turned during the test";
+    EXPECT_TRUE(
+        fs::is_regular_file(output("Product Sales-Product Sales-" + year + " {Seating}.txt")));
+    // The other report asks no prompt "Category", so the template cannot name its output.
+    EXPECT_THAT(named.out, HasSubstr("The name template \"{file}-{name}-{today:%Y} "
+                                     "{{{prompt:Category}}}\" cannot name the output: "
+                                     "{prompt:Category} names a prompt the report does not have\n"
+                                     "Error while processing " +
+                                     kReports + "/Sales by Region.rep\n"));
+
+    const ChildResult separator = examples({"--report", "Sales by Region.rep", "--format", "TXT",
+                                            "--name-template", "{name}/{today}"});
+    EXPECT_EQ(separator.status, 1);
+    EXPECT_THAT(separator.out, HasSubstr("holds a path separator"));
+
+    const struct {
+        std::vector<std::string> args;
+        std::string message;
+    } refused[] = {
+        {{"--name-template", "{name}_{tomorrow}"},
+         "vantrel-batch: The name template \"{name}_{tomorrow}\" cannot be used: {tomorrow} is "
+         "no known token; write \"{{\" and \"}}\" for braces\n"},
+        {{"--prompt", "Enter region:={North}"},
+         "vantrel-batch: The value \"{North}\" of the prompt \"Enter region:\" cannot be used: "
+         "{North} is no known token; write \"{{\" and \"}}\" for braces\n"},
+        {{"--burst", "Enter region:=North,,South"},
+         "vantrel-batch: The burst of the prompt \"Enter region:\" has an empty value\n"},
+        {{"--burst", "Enter region:=@" + temp.str() + "/none.txt"},
+         "Cannot read the burst values from \"" + temp.str() + "/none.txt\""},
+    };
+    for (const auto& c : refused) {
+        const ChildResult result = examples(c.args);
+        EXPECT_EQ(result.status, 64) << c.message;
+        EXPECT_THAT(result.err, HasSubstr(c.message));
+        EXPECT_EQ(result.out, "");
+    }
+}
+
+// The reports each shard of a folder runs, by their "Processing: " lines.
+std::vector<std::vector<std::string>> shardsOf(BatchEndToEnd& test, int count,
+                                               const std::string& source) {
+    std::vector<std::vector<std::string>> shards;
+    for (int k = 1; k <= count; ++k) {
+        const ChildResult result =
+            test.runShard(source, std::to_string(k) + "/" + std::to_string(count));
+        EXPECT_EQ(result.status, 0) << result.err;
+        std::vector<std::string> names;
+        for (const std::string& line : linesOf(result.out))
+            if (line.rfind("Processing: ", 0) == 0)
+                names.push_back(line.substr(12));
+        shards.push_back(names);
+    }
+    return shards;
+}
+
+TEST_F(BatchEndToEnd, ShardsAreDisjointCoverTheFolderAndKeepTheirReportsWhenOneIsAdded) {
+    const std::string source = temp.folder("copy/reports");
+    fs::create_symlink(kExamples + "/sales.sqlite", temp.path() / "copy/sales.sqlite");
+    for (const auto& entry : fs::directory_iterator(kReports))
+        fs::copy_file(entry.path(), fs::path(source) / entry.path().filename());
+
+    const auto before = shardsOf(*this, 3, source);
+    std::vector<std::string> all;
+    for (const auto& shard : before)
+        all.insert(all.end(), shard.begin(), shard.end());
+    std::sort(all.begin(), all.end());
+    EXPECT_THAT(all, ElementsAre("Monthly Summary.rep", "Product Sales.rep", "Regional Sales.rep",
+                                 "Sales by Region.rep", "Top Products.rep"));
+
+    fs::copy_file(kReports + "/Monthly Summary.rep", fs::path(source) / "Added Later.rep");
+    const auto after = shardsOf(*this, 3, source);
+    std::size_t added = 0;
+    for (std::size_t k = 0; k < after.size(); ++k) {
+        std::vector<std::string> kept = after[k];
+        const auto found = std::find(kept.begin(), kept.end(), "Added Later.rep");
+        if (found != kept.end()) {
+            kept.erase(found);
+            ++added;
+        }
+        EXPECT_EQ(kept, before[k]) << "shard " << k + 1;
+    }
+    EXPECT_EQ(added, 1u);
+}
+
+TEST_F(BatchEndToEnd, AnEmptyShardOfAFolderWithReportsSaysSoAndExitsZero) {
+    const std::string source = temp.folder("one/reports");
+    fs::create_symlink(kExamples + "/sales.sqlite", temp.path() / "one/sales.sqlite");
+    fs::copy_file(kReports + "/Monthly Summary.rep", fs::path(source) / "Monthly Summary.rep");
+    int empty = 0;
+    for (const char* shard : {"1/2", "2/2"}) {
+        const ChildResult result = runShard(source, shard);
+        EXPECT_EQ(result.status, 0) << result.err;
+        if (result.out.find("Processing: Monthly Summary.rep\n") != std::string::npos)
+            continue;
+        ++empty;
+        EXPECT_EQ(result.out,
+                  "Shard " + std::string(shard) + " holds none of the 1 selected report\n");
+        EXPECT_EQ(result.err, "");
+    }
+    EXPECT_EQ(empty, 1);
 }
 
 TEST_F(BrokenFixtures, HelpAndVersion) {

@@ -182,6 +182,10 @@ const RefusedCase kRefused[] = {
      "line 1, column 19: \"max-result-size\" must be a size above 0 such as 512M or 16G (K, M, "
      "G, T: KiB to TiB), not \"1.5G\""},
     {"min-temp-free = \"0K\"", "\"min-temp-free\" must be a size above 0"},
+    {"shard = \"3/2\"", "line 1, column 9: \"shard\" must be K/N with N from 1 to 100000"},
+    {"shard = 2", "\"shard\" must be a string"},
+    {"burst = \"Region\"", "\"burst\": \"Region\" is not NAME=V1,V2,... or NAME=@FILE"},
+    {"burst = \"Region=\"", "has no values"},
     {"min-temp-free = \"1P\"", "not \"1P\""},
     {"max-result-size = 0", "\"max-result-size\" must be more than 0 bytes"},
     {"min-temp-free = -5", "\"min-temp-free\" must be more than 0 bytes"},
@@ -216,6 +220,9 @@ TEST_F(JobFileTest, WritesWhatItReadsBack) {
     job.engine = reportapp::Engine::Com;
     job.resultStore.maxResultSize = std::uint64_t{512} << 20;
     job.presets = {{"Year", "2007"}, {"Enter region:", "North \"East\""}, {"A = b", ""}};
+    job.nameTemplate = "{file}_{prev-month:%Y%m}";
+    job.burst = {"Enter region:", {"North", "South"}, ""};
+    job.shard = batch::Shard{2, 3};
 
     JobFile::write(m_path, job);
     EXPECT_EQ(JobFile::read(m_path), job);
@@ -228,6 +235,8 @@ TEST_F(JobFileTest, WritesWhatItReadsBack) {
     EXPECT_THAT(text, HasSubstr("format = 'RTF'"));
     EXPECT_THAT(text, HasSubstr("affix = 'DateTime'"));
     EXPECT_THAT(text, HasSubstr("report = []"));
+    EXPECT_THAT(text, HasSubstr("burst = 'Enter region:=North,South'"));
+    EXPECT_THAT(text, HasSubstr("shard = '2/3'"));
     EXPECT_THAT(text, ::testing::Not(HasSubstr("password =")));
 
     // A later value of the same prompt replaces the earlier one in its place.

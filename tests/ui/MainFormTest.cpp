@@ -84,14 +84,37 @@ private slots:
 
     // The run options' fields carry their control names and bounds; the worker count is one.
     void theRunOptionsOfferTheWorkerCount() {
-        ui::RunOptionsDialog dialog({std::chrono::milliseconds(1500), 2, 3});
+        desk::RunOptions current;
+        current.reportTimeout = std::chrono::milliseconds(1500);
+        current.retries = 2;
+        current.jobs = 3;
+        ui::RunOptionsDialog dialog(current);
         auto* workers = dialog.findChild<QSpinBox*>("Workers");
         QVERIFY(workers);
         QCOMPARE(workers->value(), 3);
         QCOMPARE(workers->minimum(), 1);
         QCOMPARE(workers->maximum(), 64);
         workers->setValue(8);
-        QCOMPARE(dialog.options(), (desk::RunOptions{std::chrono::milliseconds(1500), 2, 8}));
+        current.jobs = 8;
+        QVERIFY(dialog.options() == current);
+    }
+
+    void theRunOptionsOfferTheTemplateTheBurstAndTheDateTokens() {
+        desk::RunOptions current;
+        current.nameTemplate = "{file}_{prev-month}";
+        current.burstPrompt = "Enter region:";
+        current.burstValues = "North,South";
+        ui::RunOptionsDialog dialog(current);
+        QCOMPARE(control<QLineEdit>(dialog, "NameTemplate")->text(), "{file}_{prev-month}");
+        QCOMPARE(control<QLineEdit>(dialog, "BurstPrompt")->text(), "Enter region:");
+        QCOMPARE(control<QLineEdit>(dialog, "BurstValues")->text(), "North,South");
+        const QString help = control<QLabel>(dialog, "DateTokenHelp")->text();
+        for (const char* token : {"{today}", "{today-N}", "{prev-month-end}", "{prev-year}", "{{"})
+            QVERIFY2(help.contains(token), token);
+
+        control<QLineEdit>(dialog, "BurstValues")->setText("@/data/regions.txt");
+        current.burstValues = "@/data/regions.txt";
+        QVERIFY(dialog.options() == current);
     }
 
     // The one run through the window's own widgets; the logic's cases are its own tests'.
