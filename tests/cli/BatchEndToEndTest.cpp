@@ -1169,6 +1169,37 @@ TEST_F(BatchEndToEnd, ABurstRunsEachReportThatAsksThePromptOncePerValue) {
     EXPECT_EQ(std::count(summary.begin(), summary.end(), '{'), 4) << summary;
 }
 
+// Burst runs shared among workers read as the serial job's and leave the same files, a
+// template that gives the runs one name included.
+TEST_F(BatchEndToEnd, WorkersRunBurstsAsOneDoes) {
+    const std::string json = temp.str() + "/summary.json";
+    for (const char* nameTemplate : {"{name}_{prompt:Enter region:}", "{file}"}) {
+        SCOPED_TRACE(nameTemplate);
+        std::map<std::string, std::string> files;
+        const auto run = [&](const char* jobs) {
+            fs::remove_all(target);
+            fs::create_directory(target);
+            const RunRecord record = recordOf(
+                examples({"--format", "TXT", "--burst", "Enter region:=North,South,East",
+                          "--name-template", nameTemplate, "--summary-json", json, "--jobs", jobs}),
+                json);
+            files.clear();
+            for (const auto& entry : fs::directory_iterator(target))
+                files[entry.path().filename().string()] = readFile(entry.path().string());
+            return record;
+        };
+        const RunRecord serial = run("1");
+        const std::map<std::string, std::string> serialFiles = files;
+        const RunRecord parallel = run("4");
+        EXPECT_EQ(parallel.status, serial.status);
+        EXPECT_EQ(parallel.lines, serial.lines);
+        EXPECT_EQ(parallel.summary, serial.summary);
+        EXPECT_EQ(parallel.json, serial.json);
+        EXPECT_TRUE(files == serialFiles);
+        EXPECT_THAT(parallel.lines, ::testing::Contains("Processing: Regional Sales.rep [East]"));
+    }
+}
+
 TEST_F(BatchEndToEnd, BurstValuesFromAFileNameTheOutputsThroughTheTemplateAndTheAffix) {
     const std::string values = temp.write("regions.txt", "\xEF\xBB\xBFNorth\r\nSouth, East\n\n");
     const ChildResult result = examples(
