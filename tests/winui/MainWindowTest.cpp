@@ -256,6 +256,13 @@ TEST_F(MainWindowTest, DrivesAndFoldersOpenTheirFolderAndTheSourceRefreshesTheRe
     EXPECT_THAT(entries(control(Control::SrcFiles)), ElementsAre("Deep.rep"));
     EXPECT_EQ(m_window.logic().sourceFolder(), m_world.path("in\\sub"));
 
+    // Enter opens the highlighted folder of the list that has the focus.
+    SetFocus(control(Control::SrcFolder));
+    SendMessageW(control(Control::SrcFolder), LB_SETCURSEL, rows.size() - 2, 0);
+    PostMessageW(control(Control::SrcFolder), WM_KEYDOWN, VK_RETURN, 0);
+    winui::MessageLoop::drain();
+    EXPECT_EQ(m_window.logic().sourceFolder(), m_world.path("in"));
+
     // A single click on a target folder only highlights it.
     SendMessageW(control(Control::TargetFolder), LB_SETCURSEL, 0, 0);
     notify(control(Control::TargetFolder), LBN_SELCHANGE);
@@ -308,6 +315,7 @@ TEST_F(MainWindowTest, StartRunsTheJobOnAWorkerAndTheLogShowsEachLineInOrder) {
     EXPECT_THAT(m_window.text(Control::Status), StartsWith("Exported 2 of 2 reports"));
     EXPECT_EQ(SendMessageW(control(Control::Progress), PBM_GETPOS, 0, 0), 2);
     EXPECT_THAT(m_world.messages.shown, IsEmpty());
+    savePicture(m_window.hwnd(), "winui-VantrelMainForm-after-a-job");
 }
 
 TEST_F(MainWindowTest, StopAfterThisReportLetsTheCurrentReportEndAndRunsNoOther) {
