@@ -58,6 +58,9 @@ built64=0; built32=0
 build mingw64 && built64=1
 build mingw32 && built32=1
 wait "$boot" || true
+# Windows of their own, drawn by Wine: without a window manager Wine waits two seconds for
+# one each time a managed window closes.
+wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 || true
 # Keep one server for all the test programs instead of one per start.
 wineserver -p
 

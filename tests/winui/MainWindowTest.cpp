@@ -339,6 +339,23 @@ TEST_F(MainWindowTest, StopAfterThisReportLetsTheCurrentReportEndAndRunsNoOther)
     EXPECT_EQ(textOf(control(Control::Command1)), "Start creating reports");
 }
 
+TEST_F(MainWindowTest, ClosingTheWindowDuringARunEndsItAfterTheCurrentReportAndTheDialogs) {
+    m_world.standIn.configure("hang\tSales\tRefreshDocument\t1000\n");
+    m_window.logic().openTargetFolder(m_world.path("out"));
+    selectReports({"Sales.rep", "Stock.rep"});
+    choose(Control::LogonType, 1);
+    click(control(Control::crNewFolder));
+    click(control(Control::Command1));
+    ASSERT_TRUE(
+        pumpUntil([this] { return !log().empty() && log().back() == "Refreshing report"; }));
+    SendMessageW(m_window.hwnd(), WM_CLOSE, 0, 0);
+
+    EXPECT_FALSE(m_window.isOpen());
+    EXPECT_EQ(m_window.newFolder(), nullptr);
+    EXPECT_TRUE(std::filesystem::exists(m_world.folder.path() / "out" / "Sales.xls"));
+    EXPECT_FALSE(std::filesystem::exists(m_world.folder.path() / "out" / "Stock.xls"));
+}
+
 TEST_F(MainWindowTest, ReadPromptsListsThePromptsNewToTheTableAndSetsTheirValues) {
     m_world.standIn.configure("var\tSales\tEnter region:\tNorth\t1\n"
                               "var\tSales\tInternal\tx\t0\n"
