@@ -101,6 +101,15 @@ protected:
         const auto row = static_cast<std::size_t>(selected(list));
         return row < rows.size() ? rows[row] : std::string();
     }
+    // Starts a job over both reports whose first refresh takes a while; true once it runs.
+    bool startSlowJob() {
+        m_world.standIn.configure("hang\tSales\tRefreshDocument\t1500\n");
+        m_window.logic().openTargetFolder(m_world.path("out"));
+        selectReports({"Sales.rep", "Stock.rep"});
+        choose(Control::LogonType, 1);
+        click(control(Control::Command1));
+        return pumpUntil([this] { return !log().empty() && log().back() == "Refreshing report"; });
+    }
     bool runEnded() {
         return pumpUntil([this] { return !m_window.logic().busy(); });
     }
@@ -319,13 +328,7 @@ TEST_F(MainWindowTest, StartRunsTheJobOnAWorkerAndTheLogShowsEachLineInOrder) {
 }
 
 TEST_F(MainWindowTest, StopAfterThisReportLetsTheCurrentReportEndAndRunsNoOther) {
-    m_world.standIn.configure("hang\tSales\tRefreshDocument\t2000\n");
-    m_window.logic().openTargetFolder(m_world.path("out"));
-    selectReports({"Sales.rep", "Stock.rep"});
-    choose(Control::LogonType, 1);
-    click(control(Control::Command1));
-    ASSERT_TRUE(
-        pumpUntil([this] { return !log().empty() && log().back() == "Refreshing report"; }));
+    ASSERT_TRUE(startSlowJob());
     click(control(Control::Command1));
     EXPECT_EQ(textOf(control(Control::Command1)), "Stopping after this report");
     EXPECT_FALSE(enabled(Control::Command1));
@@ -340,14 +343,8 @@ TEST_F(MainWindowTest, StopAfterThisReportLetsTheCurrentReportEndAndRunsNoOther)
 }
 
 TEST_F(MainWindowTest, ClosingTheWindowDuringARunEndsItAfterTheCurrentReportAndTheDialogs) {
-    m_world.standIn.configure("hang\tSales\tRefreshDocument\t1000\n");
-    m_window.logic().openTargetFolder(m_world.path("out"));
-    selectReports({"Sales.rep", "Stock.rep"});
-    choose(Control::LogonType, 1);
     click(control(Control::crNewFolder));
-    click(control(Control::Command1));
-    ASSERT_TRUE(
-        pumpUntil([this] { return !log().empty() && log().back() == "Refreshing report"; }));
+    ASSERT_TRUE(startSlowJob());
     SendMessageW(m_window.hwnd(), WM_CLOSE, 0, 0);
 
     EXPECT_FALSE(m_window.isOpen());
