@@ -119,10 +119,27 @@ void FormWindow::create(Form form, const Placement& placement) {
                     placement.owner, placement.menu, GetModuleHandleW(nullptr), this);
     if (!m_hwnd)
         return;
-    m_dpi = GetDpiForWindow(m_hwnd);
+    // A window that opens on a monitor of another DPI than the system's takes that one's.
+    if (const UINT shown = GetDpiForWindow(m_hwnd); shown != m_dpi) {
+        m_dpi = shown;
+        setClientSize(pixels(spec.width), pixels(spec.height));
+    }
     makeFont();
     createControls();
     placeControls();
+}
+
+void FormWindow::setClientSize(int width, int height) {
+    // The frame as the window has it now; a menu bar that wraps changes it, so twice.
+    for (int pass = 0; pass < 2; ++pass) {
+        RECT window{};
+        RECT client{};
+        GetWindowRect(m_hwnd, &window);
+        GetClientRect(m_hwnd, &client);
+        SetWindowPos(m_hwnd, nullptr, 0, 0, width + (window.right - window.left) - client.right,
+                     height + (window.bottom - window.top) - client.bottom,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
 }
 
 void FormWindow::makeFont() {
@@ -176,17 +193,19 @@ void FormWindow::placeControls() {
 }
 
 void FormWindow::fitComboHeight(HWND combo, int height) const {
-    // The field's height follows its item height; set that so the field has the height asked.
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        RECT shown{};
-        GetWindowRect(combo, &shown);
-        const int difference = height - (shown.bottom - shown.top);
-        if (difference == 0)
-            return;
+    // The field's height follows its item height; set that so the field has the height asked,
+    // laying the box out again after each change, as it measures itself only then.
+    RECT shown{};
+    GetWindowRect(combo, &shown);
+    for (int attempt = 0; attempt < 3 && shown.bottom - shown.top != height; ++attempt) {
         const LRESULT item = SendMessageW(combo, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
-        if (item == CB_ERR || item + difference < 1)
+        const LRESULT wanted = item + height - (shown.bottom - shown.top);
+        if (item == CB_ERR || wanted < 1)
             return;
-        SendMessageW(combo, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), item + difference);
+        SendMessageW(combo, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), wanted);
+        SetWindowPos(combo, nullptr, 0, 0, shown.right - shown.left, height * 10,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        GetWindowRect(combo, &shown);
     }
 }
 

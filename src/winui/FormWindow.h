@@ -58,6 +58,8 @@ protected:
     virtual void placeControls();
     // The window's client area: the form's less what the form adds (a status bar).
     virtual int extraClientHeight() const { return 0; }
+    // Sizes the window so that its client area has the size, in pixels.
+    void setClientSize(int width, int height);
     // Counts a child window the form made itself (the status bar) among its controls.
     void adopt(int id, HWND control) { m_children[id] = control; }
     HFONT font() const { return m_font.get(); }

@@ -120,11 +120,8 @@ void MainWindow::fitWindow() {
     layoutStatusBar();
     RECT bar{};
     GetWindowRect(child(Control::Status), &bar);
-    RECT frame{0, 0, pixels(formSpec(Form::MainForm).width),
-               pixels(formSpec(Form::MainForm).height) + (bar.bottom - bar.top)};
-    AdjustWindowRectExForDpi(&frame, kStyle, TRUE, 0, dpi());
-    SetWindowPos(hwnd(), nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    setClientSize(pixels(formSpec(Form::MainForm).width),
+                  pixels(formSpec(Form::MainForm).height) + (bar.bottom - bar.top));
     layoutStatusBar();
 }
 

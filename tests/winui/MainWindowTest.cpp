@@ -209,6 +209,35 @@ TEST_F(MainWindowTest, EveryFormHasItsControlsWithTheirIdsKindsCaptionsPlacesAnd
               WS_EX_TOOLWINDOW);
 }
 
+TEST_F(MainWindowTest, AnotherDpiPlacesEveryControlFromItsTwipsAgain) {
+    RECT frame{};
+    GetWindowRect(m_window.hwnd(), &frame);
+    RECT suggested{frame.left, frame.top, frame.left + (frame.right - frame.left) * 3 / 2,
+                   frame.top + (frame.bottom - frame.top) * 3 / 2};
+    SendMessageW(m_window.hwnd(), WM_DPICHANGED, MAKEWPARAM(144, 144),
+                 reinterpret_cast<LPARAM>(&suggested));
+    ASSERT_EQ(m_window.dpi(), 144u);
+    RECT client{};
+    GetClientRect(m_window.hwnd(), &client);
+    EXPECT_EQ(client.right, 10650 / 10);
+    for (const ControlSpec& c : winui::controlTable()) {
+        HWND child = c.form == Form::MainForm ? GetDlgItem(m_window.hwnd(), c.id) : nullptr;
+        if (!child || c.kind == Kind::StatusBar)
+            continue;
+        SCOPED_TRACE(c.name);
+        // A pixel at 144 dpi is 10 twips: each length is within one pixel of its twips.
+        const RECT place = twipsOf(child, 144);
+        EXPECT_NEAR(place.left, c.left, 10);
+        EXPECT_NEAR(place.top, c.top, 10);
+        EXPECT_NEAR(place.right, c.width, 10);
+        // Wine keeps a drop-down field no lower than its font needs.
+        const bool combo = c.kind == Kind::DriveList || c.kind == Kind::ComboBox;
+        if (c.kind != Kind::Line) {
+            EXPECT_NEAR(place.bottom, c.height, combo ? 30 : 10);
+        }
+    }
+}
+
 TEST_F(MainWindowTest, LoadSelectsTheDefaultsAndListsTheReportsOfTheStartFolder) {
     EXPECT_THAT(entries(control(Control::LogonType)), ElementsAre("Universe", "FreehandSQL"));
     EXPECT_EQ(selected(Control::LogonType), 0);
