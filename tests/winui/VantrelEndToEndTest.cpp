@@ -30,15 +30,16 @@ constexpr int kStatus = 190;
 struct FoundWindow {
     DWORD process;
     HWND window = nullptr;
+    std::wstring windowClass = L"VantrelMainForm";
 };
 
-BOOL CALLBACK findMainWindow(HWND window, LPARAM found) {
+BOOL CALLBACK findWindow(HWND window, LPARAM found) {
     auto* wanted = reinterpret_cast<FoundWindow*>(found);
     DWORD process = 0;
     GetWindowThreadProcessId(window, &process);
     wchar_t className[64] = {};
     GetClassNameW(window, className, 64);
-    if (process == wanted->process && std::wstring(className) == L"VantrelMainForm") {
+    if (process == wanted->process && className == wanted->windowClass) {
         wanted->window = window;
         return FALSE;
     }
@@ -97,7 +98,7 @@ TEST(VantrelEndToEndTest, StartExportsTheSelectedReportsAndTheLogShowsTheRun) {
     } ending{process.hProcess};
     FoundWindow found{process.dwProcessId};
     ASSERT_TRUE(waitFor([&found] {
-        EnumWindows(findMainWindow, reinterpret_cast<LPARAM>(&found));
+        EnumWindows(findWindow, reinterpret_cast<LPARAM>(&found));
         return found.window != nullptr;
     }));
     HWND window = found.window;
@@ -149,6 +150,34 @@ TEST(VantrelEndToEndTest, StartExportsTheSelectedReportsAndTheLogShowsTheRun) {
     DWORD exitCode = 99;
     GetExitCodeProcess(process.hProcess, &exitCode);
     EXPECT_EQ(exitCode, 0u);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+}
+
+TEST(VantrelEndToEndTest, AMissingSourceFolderIsShownInABoxAndEndsWithTheUsageStatus) {
+    windows_test::TempFolder folder;
+    std::wstring commandLine = L"\"" + (windows_test::programFolder() / L"vantrel.exe").wstring() +
+                               L"\" --source \"" + (folder.path() / L"missing").wstring() + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    ASSERT_TRUE(CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                               nullptr, &startup, &process));
+    FoundWindow found{process.dwProcessId, nullptr, L"#32770"};
+    ASSERT_TRUE(waitFor([&found] {
+        EnumWindows(findWindow, reinterpret_cast<LPARAM>(&found));
+        return found.window != nullptr;
+    }));
+    std::string shown;
+    for (HWND part = GetWindow(found.window, GW_CHILD); part; part = GetWindow(part, GW_HWNDNEXT))
+        shown += textOf(part) + "\n";
+    EXPECT_THAT(shown, ::testing::HasSubstr("the source folder \"" + folder.file("missing") +
+                                            "\" does not exist"));
+    PostMessageW(found.window, WM_COMMAND, IDOK, 0);
+    ASSERT_EQ(WaitForSingleObject(process.hProcess, 60000), WAIT_OBJECT_0);
+    DWORD exitCode = 0;
+    GetExitCodeProcess(process.hProcess, &exitCode);
+    EXPECT_EQ(exitCode, 64u);
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
 }
