@@ -71,7 +71,54 @@ void command(HWND window, int id, int code) {
                  reinterpret_cast<LPARAM>(GetDlgItem(window, id)));
 }
 
-// vantrel.exe, copied beside this program, driven by messages as a user's clicks drive it.
+// vantrel.exe, copied beside this program, started on a source folder; ended if still
+// running when the test is over.
+class StartedProgram {
+public:
+    explicit StartedProgram(const std::filesystem::path& source) {
+        std::wstring commandLine = L"\"" +
+                                   (windows_test::programFolder() / L"vantrel.exe").wstring() +
+                                   L"\" --source \"" + source.wstring() + L"\"";
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        m_started = CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                   nullptr, &startup, &m_process);
+    }
+    ~StartedProgram() {
+        if (!m_started)
+            return;
+        if (WaitForSingleObject(m_process.hProcess, 0) == WAIT_TIMEOUT)
+            TerminateProcess(m_process.hProcess, 99);
+        CloseHandle(m_process.hThread);
+        CloseHandle(m_process.hProcess);
+    }
+    StartedProgram(const StartedProgram&) = delete;
+    StartedProgram& operator=(const StartedProgram&) = delete;
+
+    bool started() const { return m_started; }
+    // The program's first top-level window of the class; null when none came.
+    HWND window(const wchar_t* windowClass) const {
+        FoundWindow found{m_process.dwProcessId, nullptr, windowClass};
+        waitFor([&found] {
+            EnumWindows(findWindow, reinterpret_cast<LPARAM>(&found));
+            return found.window != nullptr;
+        });
+        return found.window;
+    }
+    // The exit code once the program has ended; 99 when it did not.
+    DWORD exitCode() const {
+        DWORD code = 99;
+        if (WaitForSingleObject(m_process.hProcess, 60000) == WAIT_OBJECT_0)
+            GetExitCodeProcess(m_process.hProcess, &code);
+        return code;
+    }
+
+private:
+    PROCESS_INFORMATION m_process{};
+    bool m_started = false;
+};
+
+// Driven by messages as a user's clicks drive it.
 TEST(VantrelEndToEndTest, StartExportsTheSelectedReportsAndTheLogShowsTheRun) {
     windows_test::TempFolder folder;
     for (const char* name : {"in", "in\\out"})
@@ -81,27 +128,10 @@ TEST(VantrelEndToEndTest, StartExportsTheSelectedReportsAndTheLogShowsTheRun) {
     const windows_test::StandIn standIn(folder);
     standIn.configure("appvar\tUSERPROFILE\t" + folder.file("in") + "\n");
 
-    std::wstring commandLine = L"\"" + (windows_test::programFolder() / L"vantrel.exe").wstring() +
-                               L"\" --source \"" + (folder.path() / L"in").wstring() + L"\"";
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    ASSERT_TRUE(CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                               nullptr, &startup, &process));
-    // A failed check leaves no window behind.
-    struct Ending {
-        HANDLE process;
-        ~Ending() {
-            if (WaitForSingleObject(process, 0) == WAIT_TIMEOUT)
-                TerminateProcess(process, 99);
-        }
-    } ending{process.hProcess};
-    FoundWindow found{process.dwProcessId};
-    ASSERT_TRUE(waitFor([&found] {
-        EnumWindows(findWindow, reinterpret_cast<LPARAM>(&found));
-        return found.window != nullptr;
-    }));
-    HWND window = found.window;
+    const StartedProgram program(folder.path() / L"in");
+    ASSERT_TRUE(program.started());
+    HWND window = program.window(L"VantrelMainForm");
+    ASSERT_NE(window, nullptr);
     EXPECT_EQ(textOf(window), "Vantrel");
 
     // Every report, no logon, and the subfolder out as the target.
@@ -146,40 +176,22 @@ TEST(VantrelEndToEndTest, StartExportsTheSelectedReportsAndTheLogShowsTheRun) {
     EXPECT_THAT(textOf(GetDlgItem(window, kStatus)), StartsWith("Exported 2 of 2 reports"));
 
     PostMessageW(window, WM_CLOSE, 0, 0);
-    ASSERT_EQ(WaitForSingleObject(process.hProcess, 60000), WAIT_OBJECT_0);
-    DWORD exitCode = 99;
-    GetExitCodeProcess(process.hProcess, &exitCode);
-    EXPECT_EQ(exitCode, 0u);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
+    EXPECT_EQ(program.exitCode(), 0u);
 }
 
 TEST(VantrelEndToEndTest, AMissingSourceFolderIsShownInABoxAndEndsWithTheUsageStatus) {
     windows_test::TempFolder folder;
-    std::wstring commandLine = L"\"" + (windows_test::programFolder() / L"vantrel.exe").wstring() +
-                               L"\" --source \"" + (folder.path() / L"missing").wstring() + L"\"";
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    ASSERT_TRUE(CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                               nullptr, &startup, &process));
-    FoundWindow found{process.dwProcessId, nullptr, L"#32770"};
-    ASSERT_TRUE(waitFor([&found] {
-        EnumWindows(findWindow, reinterpret_cast<LPARAM>(&found));
-        return found.window != nullptr;
-    }));
+    const StartedProgram program(folder.path() / L"missing");
+    ASSERT_TRUE(program.started());
+    HWND box = program.window(L"#32770");
+    ASSERT_NE(box, nullptr);
     std::string shown;
-    for (HWND part = GetWindow(found.window, GW_CHILD); part; part = GetWindow(part, GW_HWNDNEXT))
+    for (HWND part = GetWindow(box, GW_CHILD); part; part = GetWindow(part, GW_HWNDNEXT))
         shown += textOf(part) + "\n";
     EXPECT_THAT(shown, ::testing::HasSubstr("the source folder \"" + folder.file("missing") +
                                             "\" does not exist"));
-    PostMessageW(found.window, WM_COMMAND, IDOK, 0);
-    ASSERT_EQ(WaitForSingleObject(process.hProcess, 60000), WAIT_OBJECT_0);
-    DWORD exitCode = 0;
-    GetExitCodeProcess(process.hProcess, &exitCode);
-    EXPECT_EQ(exitCode, 64u);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    EXPECT_EQ(program.exitCode(), 64u);
 }
 
 } // namespace
