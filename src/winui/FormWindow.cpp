@@ -56,6 +56,20 @@ ChildClass classOf(Kind kind) {
     }
 }
 
+// Tab leaves the log box for the next control, as it leaves every other control, instead of
+// typing a tab into the log.
+LRESULT CALLBACK tabLeavesLogBox(HWND box, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                 DWORD_PTR) {
+    LRESULT code = DefSubclassProc(box, message, wParam, lParam);
+    if (message == WM_GETDLGCODE) {
+        const auto* key = reinterpret_cast<const MSG*>(lParam);
+        code &= ~static_cast<LRESULT>(DLGC_WANTTAB);
+        if (key && key->message == WM_KEYDOWN && key->wParam == VK_TAB)
+            code &= ~static_cast<LRESULT>(DLGC_WANTALLKEYS);
+    }
+    return code;
+}
+
 bool isCombo(Kind kind) {
     return kind == Kind::DriveList || kind == Kind::ComboBox;
 }
@@ -165,8 +179,10 @@ void FormWindow::createControls() {
         m_children[spec.id] = control;
         if (spec.kind == Kind::Password)
             SendMessageW(control, EM_SETPASSWORDCHAR, L'*', 0);
-        if (spec.kind == Kind::LogBox)
+        if (spec.kind == Kind::LogBox) {
             SendMessageW(control, EM_SETLIMITTEXT, 0, 0);
+            SetWindowSubclass(control, tabLeavesLogBox, 1, 0);
+        }
     }
 }
 

@@ -209,6 +209,36 @@ TEST_F(MainWindowTest, EveryFormHasItsControlsWithTheirIdsKindsCaptionsPlacesAnd
               WS_EX_TOOLWINDOW);
 }
 
+TEST_F(MainWindowTest, TabMovesTheFocusThroughTheControlsInTheirOrder) {
+    click(control(Control::Ops)); // the affix controls take the focus once enabled
+    std::vector<std::string> expected;
+    std::vector<const ControlSpec*> focusable;
+    for (const ControlSpec& c : winui::controlTable())
+        if (c.form == Form::MainForm && c.tab >= 0)
+            focusable.push_back(&c);
+    std::stable_sort(focusable.begin(), focusable.end(),
+                     [](const ControlSpec* a, const ControlSpec* b) { return a->tab < b->tab; });
+    // Tab enters the option group at its chosen button; the arrows move inside the group.
+    for (const ControlSpec* c : focusable)
+        if (c->control != Control::btAfter)
+            expected.emplace_back(c->name);
+    expected.push_back(expected.front()); // and round again
+
+    std::vector<std::string> visited;
+    SetFocus(control(Control::UserName));
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        HWND focus = GetFocus();
+        // A combo box's field has the focus inside it.
+        if (GetParent(focus) != m_window.hwnd())
+            focus = GetParent(focus);
+        const ControlSpec* spec = winui::controlById(GetDlgCtrlID(focus));
+        visited.emplace_back(spec ? spec->name : "?");
+        PostMessageW(GetFocus(), WM_KEYDOWN, VK_TAB, 0);
+        winui::MessageLoop::drain();
+    }
+    EXPECT_THAT(visited, ElementsAreArray(expected));
+}
+
 TEST_F(MainWindowTest, AnotherDpiPlacesEveryControlFromItsTwipsAgain) {
     RECT frame{};
     GetWindowRect(m_window.hwnd(), &frame);
