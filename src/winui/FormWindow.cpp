@@ -270,6 +270,8 @@ LRESULT FormWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_COMMAND:
         command(LOWORD(wParam), HIWORD(wParam));
         return 0;
+    case kShortcutMessage:
+        return shortcut(static_cast<UINT>(wParam)) ? TRUE : FALSE;
     case WM_DRAWITEM:
         drawFolderRow(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
         return TRUE;

@@ -21,6 +21,10 @@ public:
     FormWindow(const FormWindow&) = delete;
     FormWindow& operator=(const FormWindow&) = delete;
 
+    // Asks a form whether a key pressed in it is one of its shortcuts (wParam: the key);
+    // nonzero when the form has acted on it.
+    static constexpr UINT kShortcutMessage = WM_APP + 2;
+
     HWND hwnd() const { return m_hwnd; }
     bool isOpen() const { return m_hwnd != nullptr; }
     // The child window with the id, or the one standing for the control; null when none.
@@ -51,6 +55,11 @@ protected:
     virtual void command(int id, int code) {
         (void)id;
         (void)code;
+    }
+    // A key pressed with the form active; true when it is a shortcut the form acted on.
+    virtual bool shortcut(UINT key) {
+        (void)key;
+        return false;
     }
     // The window has been destroyed; the object lives on.
     virtual void destroyed() {}

@@ -29,9 +29,10 @@ HMENU makeMenu() {
     HMENU bar = CreateMenu();
     HMENU file = CreatePopupMenu();
     HMENU run = CreatePopupMenu();
-    for (Control item : {Control::OpenJob, Control::SaveJob})
+    for (auto [item, keys] :
+         {std::pair{Control::OpenJob, L"\tCtrl+O"}, std::pair{Control::SaveJob, L"\tCtrl+Shift+S"}})
         AppendMenuW(file, MF_STRING, static_cast<UINT_PTR>(idOf(item)),
-                    toWide(controlOf(item)->caption).c_str());
+                    (toWide(controlOf(item)->caption) + keys).c_str());
     AppendMenuW(run, MF_STRING, static_cast<UINT_PTR>(idOf(Control::RunOptions)),
                 toWide(controlOf(Control::RunOptions)->caption).c_str());
     AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(file), L"&File");
@@ -216,6 +217,20 @@ void MainWindow::command(int id, int code) {
     default:
         return;
     }
+}
+
+bool MainWindow::shortcut(UINT key) {
+    const bool control = GetKeyState(VK_CONTROL) < 0;
+    const bool shift = GetKeyState(VK_SHIFT) < 0;
+    if (!control || GetKeyState(VK_MENU) < 0)
+        return false;
+    if (key == 'O' && !shift)
+        command(idOf(Control::OpenJob), 0);
+    else if (key == 'S' && shift)
+        command(idOf(Control::SaveJob), 0);
+    else
+        return false;
+    return true;
 }
 
 void MainWindow::appendLog(std::string_view line) {

@@ -41,6 +41,7 @@ public:
 protected:
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam) override;
     void command(int id, int code) override;
+    bool shortcut(UINT key) override;
     void destroyed() override;
     void placeControls() override;
 

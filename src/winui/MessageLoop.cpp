@@ -6,6 +6,9 @@ namespace vantrel::winui {
 
 void MessageLoop::dispatch(MSG& message) {
     HWND root = message.hwnd ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
+    if (root && message.message == WM_KEYDOWN &&
+        SendMessageW(root, FormWindow::kShortcutMessage, message.wParam, 0))
+        return;
     if (root && IsDialogMessageW(root, &message))
         return;
     TranslateMessage(&message);

@@ -69,6 +69,23 @@ std::vector<std::string> logLines(HWND box) {
     return lines;
 }
 
+// The file dialogs a shortcut opened, each cancelled as it comes.
+int g_fileDialogs = 0;
+
+BOOL CALLBACK cancelFileDialog(HWND window, LPARAM) {
+    wchar_t className[32] = {};
+    GetClassNameW(window, className, 32);
+    if (std::wstring(className) != L"#32770" || !IsWindowVisible(window))
+        return TRUE;
+    ++g_fileDialogs;
+    PostMessageW(window, WM_COMMAND, IDCANCEL, 0);
+    return FALSE;
+}
+
+void CALLBACK lookForFileDialog(HWND, UINT, UINT_PTR, DWORD) {
+    EnumThreadWindows(GetCurrentThreadId(), cancelFileDialog, 0);
+}
+
 class MainWindowTest : public ::testing::Test {
 protected:
     MainWindowTest() : m_window(m_world.services(), false) { m_window.show(); }
@@ -237,6 +254,23 @@ TEST_F(MainWindowTest, TabMovesTheFocusThroughTheControlsInTheirOrder) {
         winui::MessageLoop::drain();
     }
     EXPECT_THAT(visited, ElementsAreArray(expected));
+}
+
+TEST_F(MainWindowTest, CtrlOAndCtrlShiftSOpenTheJobFileDialogs) {
+    const UINT_PTR timer = SetTimer(nullptr, 0, 100, lookForFileDialog);
+    for (bool shift : {false, true}) {
+        BYTE keys[256] = {};
+        keys[VK_CONTROL] = 0x80;
+        keys[VK_SHIFT] = shift ? 0x80 : 0;
+        SetKeyboardState(keys);
+        PostMessageW(control(Control::UserName), WM_KEYDOWN, shift ? 'S' : 'O', 0);
+        winui::MessageLoop::drain();
+    }
+    KillTimer(nullptr, timer);
+    const BYTE none[256] = {};
+    SetKeyboardState(const_cast<BYTE*>(none));
+    EXPECT_EQ(g_fileDialogs, 2);
+    EXPECT_THAT(m_world.messages.shown, IsEmpty());
 }
 
 TEST_F(MainWindowTest, AnotherDpiPlacesEveryControlFromItsTwipsAgain) {
