@@ -58,11 +58,11 @@ built64=0; built32=0
 build mingw64 && built64=1
 build mingw32 && built32=1
 wait "$boot" || true
+# Keep one server for all the test programs instead of one per start.
+wineserver -p
 # Windows of their own, drawn by Wine: without a window manager Wine waits two seconds for
 # one each time a managed window closes.
 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 || true
-# Keep one server for all the test programs instead of one per start.
-wineserver -p
 
 run_tests() {
   local preset=$1 dir=$2 regsvr=$3
