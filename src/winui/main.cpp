@@ -4,6 +4,7 @@
 #include "env/SystemConnectionFolder.h"
 #include "env/SystemProcessTable.h"
 #include "reportapp/Engines.h"
+#include "reportapp/com/SystemMessage.h"
 #include "reportapp/com/WideText.h"
 #include "winui/CredentialManagerStore.h"
 #include "winui/MainWindow.h"
@@ -29,6 +30,7 @@ using vantrel::reportapp::com::toUtf8;
 using vantrel::reportapp::com::toWide;
 
 constexpr int kBadUsage = 64;
+constexpr int kNoWindow = 2;
 
 // A message for a person starting the program wrongly: on standard error and in a box.
 int badUsage(const std::string& message) {
@@ -128,8 +130,11 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int show) {
                                            clock, systemDrives(), toUtf8(start.wstring()), engine,
                                            profile},
                                           true);
-        if (!window.isOpen())
-            return badUsage("the window could not be created: " + std::to_string(GetLastError()));
+        if (!window.isOpen()) {
+            std::fprintf(stderr, "vantrel: the window could not be created: %s\n",
+                         vantrel::reportapp::com::systemMessage(GetLastError()).c_str());
+            return kNoWindow;
+        }
         window.show(show);
         status = vantrel::winui::MessageLoop::run();
     }
