@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config git
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libsqlite3-dev sqlite3 libtomlplusplus-dev libcli11-dev libfmt-dev
-  libcairo2-dev libpango1.0-dev libgsf-1-dev
+  libcairo2-dev libpango1.0-dev libgsf-1-dev libharfbuzz-dev libdeflate-dev
   qt6-base-dev qtkeychain-qt6-dev libsecret-1-dev
   poppler-utils catdoc unrtf fonts-dejavu-core fonts-wqy-microhei python3-xlrd
   clang libclang-rt-14-dev clang-format

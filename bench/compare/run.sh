@@ -3,13 +3,15 @@
 # instead, on the same generated rows in the same run, and prints a Markdown table.
 #   TXT,   1,000,000 rows: sqlite3 -separator TAB            (target: at most 2x its time)
 #   Excel,   100,000 rows: LibreOffice converting a CSV to xls (target: at least 10x faster)
-#   PDF,     100,000 rows: LibreOffice converting a CSV to pdf (target: at least 5x faster)
-#   RTF,     100,000 rows: one table, vantrel-batch alone
+#   PDF,     100,000 rows: LibreOffice converting a CSV to pdf (target: at least 20x faster)
+#   RTF,     100,000 rows: LibreOffice opening the RTF that vantrel-batch wrote, converting
+#                          it to text once, every row read back (target: at most 60 s)
 # Peak memory and wall time come from /usr/bin/time -v; each figure is the fastest of RUNS
 # runs (default 3), with that run's peak.
-# Usage: [RUNS=n] bench/compare/run.sh [TXT_ROWS [OFFICE_ROWS]]; OFFICE_ROWS 0 times TXT alone.
+# Usage: [RUNS=n] [BATCH=vantrel-batch] bench/compare/run.sh [TXT_ROWS [OFFICE_ROWS]]; OFFICE_ROWS 0 times TXT alone.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+source bench/measure.sh
 
 runs=${RUNS:-3}
 txt_rows=${1:-1000000}
@@ -18,26 +20,23 @@ office_rows=${2:-100000}
 # The measuring tools are needed by this script only.
 need=()
 [ -x /usr/bin/time ] || need+=(time)
-[ "$office_rows" -eq 0 ] || command -v soffice >/dev/null || need+=(libreoffice-calc)
+if [ "$office_rows" -gt 0 ]; then
+  command -v soffice >/dev/null || need+=(libreoffice-calc)
+  # The word processor, which converts the RTF.
+  compgen -G "/usr/lib/libreoffice/program/libswlo.so" >/dev/null || need+=(libreoffice-writer)
+fi
 command -v sqlite3 >/dev/null || need+=(sqlite3)
 if [ ${#need[@]} -gt 0 ]; then
   sudo=""
   [ "$(id -u)" -eq 0 ] || sudo="sudo"
   echo "Installing: ${need[*]}" >&2
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${need[@]}"
+  # Waits for another installation on this machine rather than failing on its lock.
+  apt=(apt-get -o DPkg::Lock::Timeout=900)
+  DEBIAN_FRONTEND=noninteractive $sudo "${apt[@]}" update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo "${apt[@]}" install -y -qq --no-install-recommends "${need[@]}"
 fi
 
-batch=build/src/cli/vantrel-batch
-if [ ! -x "$batch" ]; then
-  cmake --preset default >/dev/null
-  cmake --build --preset default -j4 --target vantrel-batch
-fi
-batch=$(realpath "$batch")
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/reports" "$work/out" "$work/other" "$work/profile"
+start_run
 
 echo "Generating $txt_rows rows in $work/rows.sqlite ..." >&2
 sqlite3 "$work/rows.sqlite" <<SQL
@@ -66,34 +65,6 @@ database = "../rows.sqlite"
 query = "$office_query"
 REP
 sqlite3 -csv -header "$work/rows.sqlite" "$office_query" >"$work/other/rows.csv"
-
-# Runs a command RUNS times under /usr/bin/time -v; prints "seconds peak-MB" of the fastest.
-measure() {
-  local best="" line
-  for _ in $(seq "$runs"); do
-    line=$(measure_once "$@") || return 1
-    if [ -z "$best" ] || awk -v a="${line%% *}" -v b="${best%% *}" 'BEGIN { exit !(a < b) }'; then
-      best=$line
-    fi
-  done
-  echo "$best"
-}
-
-measure_once() {
-  local report=$work/time.txt
-  /usr/bin/time -v -o "$report" "$@" >/dev/null 2>"$work/stderr.txt" || {
-    echo "failed: $*" >&2
-    cat "$work/stderr.txt" >&2
-    return 1
-  }
-  awk -F': ' '
-    /Elapsed \(wall clock\)/ {
-      n = split($2, p, ":"); s = 0
-      for (i = 1; i <= n; i++) s = s * 60 + p[i]
-    }
-    /Maximum resident set size/ { kb = $2 }
-    END { printf "%.2f %.1f\n", s, kb / 1024 }' "$report"
-}
 
 vantrel() {
   local format=$1 report=$2
@@ -142,11 +113,19 @@ if [ "$office_rows" -gt 0 ]; then
   read -r vt vm < <(vantrel PDF "Office Rows.rep")
   read -r at am < <(office pdf)
   row PDF "$office_rows" "$vt" "$vm" "soffice --convert-to pdf" "$at" "$am" \
-    "$(ratio "$at" "$vt")x faster" "at least 5x faster"
+    "$(ratio "$at" "$vt")x faster" "at least 20x faster"
 
   echo "RTF ..." >&2
   read -r vt vm < <(vantrel RTF "Office Rows.rep")
-  row RTF "$office_rows" "$vt" "$vm" "-" "-" "-" "-" "one table"
+  # What a person opening the file waits for; once, since it takes long. Each cell becomes a
+  # line of the text, and each row has one item.
+  read -r at am < <(measure_once soffice "-env:UserInstallation=$office_profile" --headless \
+    --norestore --convert-to "txt:Text (encoded):UTF8" --outdir "$work/other" \
+    "$work/out/Office Rows.rtf")
+  read_back=$(grep -c '^Item ' "$work/other/Office Rows.txt" || true)
+  [ "$read_back" -eq "$office_rows" ] || echo "RTF: $read_back of $office_rows rows read back" >&2
+  row RTF "$office_rows" "$vt" "$vm" "soffice opening it" "$at" "$am" \
+    "$read_back rows read back" "at most 60 s"
 fi
 
 echo

@@ -1,8 +1,8 @@
 // Throughput of the embedded engine: refresh of generated rows and their TXT and RTF exports.
+#include "BenchDatabase.h"
 #include "reportapp/local/LocalApplicationFactory.h"
 
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 
 #include <filesystem>
 #include <fstream>
@@ -22,22 +22,15 @@ public:
         fs::remove_all(m_folder);
         fs::create_directories(m_folder);
         const std::string database = (m_folder / "rows.db").string();
-        sqlite3* db = nullptr;
-        sqlite3_open(database.c_str(), &db);
-        const std::string sql =
+        vantrel::bench::buildDatabase(
+            database,
             "CREATE TABLE sales(id INTEGER, month TEXT, region TEXT, product TEXT, units INTEGER,"
             " revenue REAL, note TEXT);"
             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
-            std::to_string(rows) +
-            ") INSERT INTO sales SELECT i, printf('%04d-%02d', 2000 + i % 25, 1 + i % 12),"
-            " 'Region ' || (i % 7), 'Product number ' || (i % 101), i % 37, (i % 9973) * 1.37,"
-            " CASE WHEN i % 5 = 0 THEN NULL ELSE 'ordinary note text' END FROM n;";
-        char* message = nullptr;
-        const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message);
-        sqlite3_free(message);
-        sqlite3_close(db);
-        if (rc != SQLITE_OK)
-            throw std::runtime_error("cannot build " + database);
+                std::to_string(rows) +
+                ") INSERT INTO sales SELECT i, printf('%04d-%02d', 2000 + i % 25, 1 + i % 12),"
+                " 'Region ' || (i % 7), 'Product number ' || (i % 101), i % 37, (i % 9973) * 1.37,"
+                " CASE WHEN i % 5 = 0 THEN NULL ELSE 'ordinary note text' END FROM n;");
         std::ofstream(m_folder / "Rows.rep")
             << "database = 'rows.db'\nquery = 'SELECT * FROM sales WHERE units >= :min'\n"
                "[[variables]]\nname = 'Minimum units'\nvalue = '0'\nprompt = true\nparam = 'min'\n";

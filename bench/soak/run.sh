@@ -2,11 +2,11 @@
 # A soak run of vantrel-batch on the embedded engine: N small reports, every 33rd one broken,
 # with one retry each, checked outputs and a JSON summary; prints the time and the peak
 # memory for 1,000 and 10,000 reports, which should stay flat as N grows.
-# Usage: bench/soak/run.sh [N...]
+# Usage: [BATCH=vantrel-batch] bench/soak/run.sh [N...]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
-batch=build/src/cli/vantrel-batch
+batch=${BATCH:-build/src/cli/vantrel-batch}
 [ -x "$batch" ] || { echo "build vantrel-batch first (./run.sh or cmake --build --preset default)" >&2; exit 1; }
 [ -x /usr/bin/time ] || { echo "needs /usr/bin/time (apt-get install time)" >&2; exit 1; }
 counts=("$@")

@@ -1,6 +1,7 @@
 #include "batch/ExportReport.h"
 
 #include "batch/FinalName.h"
+#include "batch/NameTemplate.h"
 #include "env/PathJoin.h"
 #include "log/ShownText.h"
 #include "prompts/SetPrompts.h"
@@ -83,11 +84,26 @@ void checkOutput(const std::string& path) {
                               "\"");
 }
 
-ReportDocument& held(const std::shared_ptr<ReportDocument>& document) {
+// The document a step works on; without one the step fails, giving the opening's reason
+// when it failed.
+ReportDocument& heldDocument(const std::shared_ptr<ReportDocument>& document,
+                             const std::string& openFailure) {
     if (!document)
         throw ReportError(reportapp::kErrorNoDocument,
-                          "No report document is open, so this step cannot run");
+                          openFailure.empty()
+                              ? "No report document is open, so this step cannot run"
+                              : "No report document is open (" + openFailure +
+                                    "), so this step cannot run");
     return *document;
+}
+
+// The names of the document's prompts.
+std::vector<std::string> promptNames(ReportDocument& document) {
+    std::vector<std::string> names;
+    for (const auto& variable : document.variables()->items())
+        if (variable->promptFlag())
+            names.push_back(variable->variableName());
+    return names;
 }
 
 // A name that would not stay one file in the target folder, or whose path a file system
@@ -131,12 +147,64 @@ private:
     bool m_kept = false;
 };
 
+// The prompt values of one run: the table's when the job applies them, and a burst run's value
+// in place of the table's one of that name.
+void setRunPrompts(JobContext& context, ReportDocument& document) {
+    if (!context.burst) {
+        prompts::SetPrompts(document, context.prompts, context.log);
+        return;
+    }
+    prompts::Prompts table;
+    if (context.spec.applyPrompts)
+        for (std::size_t i = 0; i < context.prompts.usedCount(); ++i) {
+            const prompts::PromptEntry entry = context.prompts.entry(i);
+            table.preset(entry.Name, entry.Value);
+        }
+    if (!table.preset(context.burst->name, context.burst->value))
+        throw ReportError(reportapp::kErrorGeneral,
+                          "The burst prompt does not fit into the full prompt table");
+    prompts::SetPrompts(document, table, context.log);
+}
+
+std::string fileStem(const std::string& path) {
+    const std::filesystem::path file(std::u8string(path.begin(), path.end()));
+    const std::u8string stem = file.stem().u8string();
+    return std::string(stem.begin(), stem.end());
+}
+
+// The output's name before any affix: the document's name, with a burst run's value after
+// it, or what the job's template makes of them.
+std::string baseName(JobContext& context, ReportDocument& document, const std::string& name,
+                     const std::string& strDoc) {
+    if (context.spec.nameTemplate.empty())
+        return context.burst ? name + "_" + context.burst->value : name;
+    TemplateFields fields{name, fileStem(strDoc), [&document](const std::string& prompt) {
+                              std::optional<std::string> value;
+                              for (const auto& variable : document.variables()->items())
+                                  if (variable->promptFlag() && variable->variableName() == prompt)
+                                      value = variable->variableValue();
+                              return value;
+                          }};
+    try {
+        return templateName(context.spec.nameTemplate, fields,
+                            context.dates.value_or(DateTokens(context.clock.now())));
+    } catch (const TokenError& error) {
+        throw ReportError(reportapp::kErrorGeneral, "The name template " +
+                                                        log::quotedText(context.spec.nameTemplate) +
+                                                        " cannot name the output: " + error.what());
+    }
+}
+
 } // namespace
 
 bool ExportReport(JobContext& context, const std::string& strDoc, ExportDetails* details) {
     log::ActivityLog& log = context.log;
     FailureRecord failures(context.cancelled, context.stopping.get());
     std::shared_ptr<ReportDocument> document;
+    std::string openFailure;
+    const auto held = [&document, &openFailure]() -> ReportDocument& {
+        return heldDocument(document, openFailure);
+    };
     std::string outputPath;
     std::optional<ReportError> refusedName;
 
@@ -144,16 +212,31 @@ bool ExportReport(JobContext& context, const std::string& strDoc, ExportDetails*
     failures.step([&] {
         if (!context.BOApp)
             throw ReportError(reportapp::kErrorGeneral, "No report application is running");
-        document = context.BOApp->applicationDocuments()->openDocument(strDoc);
+        try {
+            document = context.BOApp->applicationDocuments()->openDocument(strDoc);
+        } catch (const ReportError& error) {
+            openFailure = error.description();
+            throw;
+        } catch (const std::exception& error) {
+            openFailure = error.what();
+            throw;
+        }
     });
 
-    if (context.spec.applyPrompts) {
+    if (context.spec.applyPrompts || context.burst) {
+        // Only for the warning about unused values, so its failure fails nothing.
+        if (context.spec.applyPrompts && context.asked && document) {
+            try {
+                context.asked->noteReport(promptNames(*document));
+            } catch (const std::exception&) {
+            }
+        }
         failures.step([&] { log.AddToLog("Setting prompts"); });
-        failures.step([&] { prompts::SetPrompts(held(document), context.prompts, log); });
+        failures.step([&] { setRunPrompts(context, held()); });
     }
 
     failures.step([&] { log.AddToLog("Refreshing report"); });
-    failures.step([&] { held(document).refreshDocument(); });
+    failures.step([&] { held().refreshDocument(); });
     failures.step([&] { log.AddToLog("Calling export routine"); });
 
     std::optional<FormatExport> format;
@@ -162,22 +245,24 @@ bool ExportReport(JobContext& context, const std::string& strDoc, ExportDetails*
         failures.step([&] {
             std::string path = context.spec.target;
             path.push_back(env::pathSeparator());
-            const std::string base = FinalName(context.spec.affix, context.spec.affixPlace,
-                                               context.clock, held(document).documentName());
+            const std::string name = held().documentName();
             try {
+                const std::string base =
+                    FinalName(context.spec.affix, context.spec.affixPlace, context.clock,
+                              baseName(context, held(), name, strDoc));
                 requirePlainName(base);
+                outputPath = path + base + format->extension;
             } catch (const ReportError& error) {
                 refusedName = error;
                 throw;
             }
-            outputPath = path + base + format->extension;
         });
         failures.step([&] { log.AddToLog("Saving to " + outputPath); });
         failures.step([&] {
             if (refusedName) {
                 // The export still gets its (empty) path; its refusal would hide the reason.
                 try {
-                    format->exportTo(held(document), outputPath);
+                    format->exportTo(held(), outputPath);
                 } catch (const ReportError&) {
                     throw *refusedName;
                 }
@@ -185,7 +270,7 @@ bool ExportReport(JobContext& context, const std::string& strDoc, ExportDetails*
             }
             OutputClaim claim(outputPath.empty() ? nullptr : context.outputs.get(), outputPath,
                               strDoc);
-            format->exportTo(held(document), outputPath);
+            format->exportTo(held(), outputPath);
             if (context.spec.checkOutputs)
                 checkOutput(outputPath);
             claim.keep();

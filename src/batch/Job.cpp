@@ -3,6 +3,7 @@
 #include "batch/ExportReport.h"
 #include "batch/GeneralDateText.h"
 #include "batch/JobWords.h"
+#include "batch/TokenError.h"
 #include "env/KillProcess.h"
 #include "env/PathJoin.h"
 #include "env/StaleOutputs.h"
@@ -29,6 +30,7 @@ Job::Job(const JobPlan& plan, JobServices& services, prompts::Prompts& table, Jo
     : m_plan(plan), m_services(services),
       m_observer(observer), m_context{m_plan.spec, m_BOApp, table, services.clock, services.log} {
     m_context.stopping = m_stopping;
+    m_context.asked = m_asked;
 }
 
 void Job::requestStop(const std::string& reason) {
@@ -78,14 +80,17 @@ bool Job::startApplication() {
         setApplication(m_services.factory.create());
         m_BOApp->setAppProperty5(false);
     } catch (const std::exception& error) {
-        log.AddToLog(std::string("Could not start the report application: ") + error.what());
+        m_startError = std::string("Could not start the report application: ") + error.what();
+        log.AddToLog(m_startError);
         return false;
     }
 
     const std::string system = spec.logon == LogonType::Universe ? spec.cms : "";
+    std::string refusal;
     if (!logon::BO_Login(*m_BOApp, spec.user, m_services.passwords.logon, wordOf(spec.logon),
-                         system, logon::LoginTwin::MainWindow, log)) {
+                         system, logon::LoginTwin::MainWindow, log, &refusal)) {
         log.AddToLog("Login failed");
+        m_startError = "The logon was refused: " + refusal;
         return false;
     }
     log.AddToLog("Login ok");
@@ -104,10 +109,13 @@ JobOutcome Job::StartBO() {
     log::ActivityLog& log = m_context.log;
     m_failed = 0;
     m_applicationLost = false;
+    m_startError.clear();
 
-    log.AddToLog("Job started at" + GeneralDateText(m_context.clock.now()));
+    m_startedAt = m_context.clock.now();
+    m_finishedAt = m_startedAt;
+    log.AddToLog("Job started at" + GeneralDateText(m_startedAt));
     m_context.outputs = std::make_shared<WrittenOutputs>();
-    if (!startApplication())
+    if (!resolveDates(m_startedAt) || !startApplication())
         return JobOutcome::CouldNotRun;
 
     // Temporary files that exports of ended processes left in the target would stay for good.
@@ -131,25 +139,76 @@ JobOutcome Job::StartBO() {
         ignoringFailure([&] { m_BOApp->interrupt(); });
     ignoringFailure([&] { endApplicationProcesses(); });
     m_watched.finish(kAbandonedGrace);
-    ignoringFailure(
-        [&] { log.AddToLog("Job finished at" + GeneralDateText(m_context.clock.now())); });
+    ignoringFailure([&] {
+        m_finishedAt = m_context.clock.now();
+        log.AddToLog("Job finished at" + GeneralDateText(m_finishedAt));
+    });
 
     if (stopped)
         return JobOutcome::Stopped;
     return (m_failed > 0 || loopBroke) ? JobOutcome::SomeFailed : JobOutcome::AllExported;
 }
 
+bool Job::resolveDates(const LocalDateTime& started) {
+    m_context.dates.emplace(started);
+    prompts::Prompts& table = m_context.prompts;
+    for (std::size_t i = 0; i < table.usedCount(); ++i) {
+        const prompts::PromptEntry entry = table.entry(i);
+        try {
+            table.preset(entry.Name, m_context.dates->expand(entry.Value));
+        } catch (const TokenError& error) {
+            m_startError =
+                "The value of the prompt " + entry.Name + " cannot be used: " + error.what();
+            m_context.log.AddToLog(m_startError);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Job::asksBurstPrompt(const std::string& path) {
+    bool asks = false;
+    std::shared_ptr<reportapp::ReportDocument> document;
+    ignoringFailure([&] {
+        document = m_BOApp->applicationDocuments()->openDocument(path);
+        for (const auto& variable : document->variables()->items())
+            asks = asks ||
+                   (variable->promptFlag() && variable->variableName() == m_plan.spec.burst.prompt);
+    });
+    if (document)
+        ignoringFailure([&] { document->closeDocument(); });
+    return asks;
+}
+
+std::vector<Job::Run> Job::plannedRuns() {
+    std::vector<Run> runs;
+    const bool bursting = !m_plan.spec.burst.prompt.empty() && m_BOApp;
+    for (const std::string& name : m_plan.reports) {
+        const std::string path = env::joinPath(m_plan.spec.source, name);
+        if (bursting && !stopRequested() && asksBurstPrompt(path)) {
+            for (const std::string& value : m_plan.burstValues)
+                runs.push_back({name, path, value});
+        } else {
+            runs.push_back({name, path, std::nullopt});
+        }
+    }
+    return runs;
+}
+
 void Job::RunAndCallExport() {
-    const std::vector<std::string>& reports = m_plan.reports;
-    m_observer.jobStarted(reports.size());
+    const std::vector<Run> runs = plannedRuns();
+    m_observer.jobStarted(runs.size());
 
     bool stopped = false;
-    for (const std::string& name : reports) {
-        const std::string path = env::joinPath(m_plan.spec.source, name);
+    std::size_t index = 0;
+    for (const Run& run : runs) {
+        ++index;
+        const std::string& path = run.path;
         stopped = stopped || m_applicationLost || stopRequested();
         if (stopped) {
             ReportOutcome outcome;
             outcome.path = path;
+            outcome.burstValue = run.burstValue.value_or("");
             if (m_applicationLost) {
                 outcome.status = ReportStatus::Failed;
                 outcome.error = "Not run: the report application could not be restarted";
@@ -158,8 +217,15 @@ void Job::RunAndCallExport() {
             m_observer.reportDone(outcome);
             continue;
         }
-        m_context.log.AddToLog("Processing: " + name);
-        runReport(name, path);
+        const std::string shown =
+            run.burstValue ? run.name + " [" + *run.burstValue + "]" : run.name;
+        m_observer.reportStarted(index, runs.size(), shown);
+        m_context.log.AddToLog("Processing: " + shown);
+        m_context.burst.reset();
+        if (run.burstValue)
+            m_context.burst = PromptPreset{m_plan.spec.burst.prompt, *run.burstValue};
+        runReport(shown, path);
+        m_context.burst.reset();
     }
 }
 
@@ -168,6 +234,8 @@ bool Job::runReport(const std::string& name, const std::string& path) {
     const int attempts = 1 + std::max(0, m_plan.spec.retries);
     ReportOutcome outcome;
     outcome.path = path;
+    if (m_context.burst)
+        outcome.burstValue = m_context.burst->value;
     bool exported = false;
     setReportRunning(true);
     struct Running {

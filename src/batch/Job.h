@@ -13,6 +13,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace vantrel::batch {
 
@@ -26,6 +27,13 @@ public:
 
     // The whole job, from "Job started at" to "Job finished at".
     JobOutcome StartBO();
+    // Why the last StartBO could not run: the application's or the logon's reason.
+    const std::string& startError() const { return m_startError; }
+    // The moments the last StartBO logged as its start and its end.
+    const LocalDateTime& startedAt() const { return m_startedAt; }
+    const LocalDateTime& finishedAt() const { return m_finishedAt; }
+    // The prompts the reports it opened ask, when the job answers prompts.
+    const AskedPrompts& askedPrompts() const { return *m_asked; }
 
     // The loop over the selected reports.
     void RunAndCallExport();
@@ -37,6 +45,22 @@ public:
     void requestStop(const std::string& reason);
 
 private:
+    // One export sequence of the loop: a report, or a report with one burst value.
+    struct Run {
+        std::string name;
+        std::string path;
+        std::optional<std::string> burstValue;
+    };
+
+    // Takes the job's dates from its start and expands the prompt values' tokens; false
+    // after a value that cannot be expanded has been logged.
+    bool resolveDates(const LocalDateTime& started);
+    // The runs of the selected reports: once each, or once per burst value for those that
+    // ask the burst prompt.
+    std::vector<Run> plannedRuns();
+    // Opens the report, reads whether it asks the burst prompt, and closes it; a report that
+    // cannot be read runs once and fails on its own.
+    bool asksBurstPrompt(const std::string& path);
     // Creates the application into BOApp and logs on with the job's settings; false after
     // the failure has been logged.
     bool startApplication();
@@ -60,6 +84,10 @@ private:
     WatchedExport m_watched;
     std::size_t m_failed = 0;
     bool m_applicationLost = false;
+    std::string m_startError;
+    LocalDateTime m_startedAt;
+    LocalDateTime m_finishedAt;
+    std::shared_ptr<AskedPrompts> m_asked = std::make_shared<AskedPrompts>();
 
     // Guards the stop request, the current application while a stop may read it, and the
     // ending of the application's processes, which a stop and the job both do.

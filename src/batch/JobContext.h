@@ -1,6 +1,8 @@
 #pragma once
 
+#include "batch/AskedPrompts.h"
 #include "batch/Clock.h"
+#include "batch/DateTokens.h"
 #include "batch/JobSpec.h"
 #include "batch/WrittenOutputs.h"
 #include "log/ActivityLog.h"
@@ -9,6 +11,7 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 
 namespace vantrel::batch {
 
@@ -26,6 +29,12 @@ struct JobContext {
     // Set when the whole job is stopping: no further step of any export runs. Shared, as
     // an export the job gave up on may outlive the job.
     std::shared_ptr<const std::atomic<bool>> stopping = nullptr;
+    // The prompts the opened reports ask, when the job answers prompts; none: not gathered.
+    std::shared_ptr<AskedPrompts> asked = nullptr;
+    // The job's dates, taken when it started; none: the clock is read where they are needed.
+    std::optional<DateTokens> dates = std::nullopt;
+    // The prompt and value of a burst run; none: the report runs once.
+    std::optional<PromptPreset> burst = std::nullopt;
 };
 
 } // namespace vantrel::batch

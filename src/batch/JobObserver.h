@@ -15,6 +15,12 @@ public:
 
     // Called once the logon succeeded, with the number of selected reports.
     virtual void jobStarted(std::size_t selectedCount) { (void)selectedCount; }
+    // Called as each selected report starts: its place (from 1) among them, and its name.
+    virtual void reportStarted(std::size_t index, std::size_t count, const std::string& name) {
+        (void)index;
+        (void)count;
+        (void)name;
+    }
     // Called after each selected report with its full path and whether it was exported.
     virtual void reportFinished(const std::string& path, bool exported) {
         (void)path;

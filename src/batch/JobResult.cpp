@@ -54,6 +54,14 @@ std::string quoted(const std::string& text) {
     return out + "\"";
 }
 
+// "2007-09-06T14:05:09", the job clock's local time.
+std::string isoText(const LocalDateTime& t) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", t.year, t.month, t.day,
+                  t.hour, t.minute, t.second);
+    return text;
+}
+
 } // namespace
 
 std::size_t JobResult::count(ReportStatus status) const {
@@ -63,6 +71,8 @@ std::size_t JobResult::count(ReportStatus status) const {
 }
 
 std::string JobResult::summaryLine() const {
+    if (outcome == JobOutcome::NothingToRun)
+        return error;
     const std::size_t notRun = count(ReportStatus::NotRun);
     std::ostringstream line;
     line << "Exported " << count(ReportStatus::Exported) << " of " << reports.size()
@@ -74,31 +84,47 @@ std::string JobResult::summaryLine() const {
     return line.str();
 }
 
-int JobResult::exitStatus() const {
+int JobResult::exitStatus(bool summaryDelivered) const {
     switch (outcome) {
-    case JobOutcome::AllExported:
-        return kExitOk;
+    case JobOutcome::CouldNotRun:
+        return kExitCouldNotRun;
     case JobOutcome::SomeFailed:
     case JobOutcome::Stopped:
         return kExitSomeFailed;
-    case JobOutcome::CouldNotRun:
+    case JobOutcome::AllExported:
+    case JobOutcome::NothingToRun:
         break;
     }
-    return kExitCouldNotRun;
+    if (!summaryDelivered)
+        return kExitSummaryNotDelivered;
+    return outcome == JobOutcome::NothingToRun ? kExitNothingToRun : kExitOk;
 }
 
 void writeSummaryJson(const std::string& path, const JobResult& result) {
     std::ostringstream json;
     json << "{\n  \"summary\": " << quoted(result.summaryLine())
-         << ",\n  \"duration_ms\": " << result.elapsed.count() << ",\n  \"reports\": [";
+         << ",\n  \"started\": " << quoted(isoText(result.started))
+         << ",\n  \"finished\": " << quoted(isoText(result.finished))
+         << ",\n  \"duration_ms\": " << result.elapsed.count()
+         << ",\n  \"selected\": " << result.reports.size()
+         << ",\n  \"exported\": " << result.count(ReportStatus::Exported)
+         << ",\n  \"failed\": " << result.count(ReportStatus::Failed)
+         << ",\n  \"not_run\": " << result.count(ReportStatus::NotRun)
+         << ",\n  \"exit_status\": " << result.exitStatus()
+         << ",\n  \"error\": " << quoted(result.error) << ",\n  \"warnings\": [";
+    for (std::size_t i = 0; i < result.warnings.size(); ++i)
+        json << (i ? ", " : "") << quoted(result.warnings[i]);
+    json << "],\n  \"reports\": [";
     const std::vector<ReportOutcome>& all = result.reports;
     for (std::size_t i = 0; i < all.size(); ++i) {
         const ReportOutcome& o = all[i];
         json << (i ? "," : "") << "\n    {\"path\": " << quoted(o.path)
              << ", \"output\": " << quoted(o.output)
              << ", \"status\": " << quoted(statusText(o.status)) << ", \"attempts\": " << o.attempts
-             << ", \"duration_ms\": " << o.duration.count() << ", \"error\": " << quoted(o.error)
-             << "}";
+             << ", \"duration_ms\": " << o.duration.count() << ", \"error\": " << quoted(o.error);
+        if (!o.burstValue.empty())
+            json << ", \"burst\": " << quoted(o.burstValue);
+        json << "}";
     }
     json << (all.empty() ? "]\n}\n" : "\n  ]\n}\n");
 

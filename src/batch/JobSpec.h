@@ -43,6 +43,23 @@ struct PromptReaderLogon {
     bool operator==(const PromptReaderLogon&) const = default;
 };
 
+// Runs each selected report that asks the prompt once per value, with the prompt set to it.
+struct Burst {
+    std::string prompt;              // empty: no bursting
+    std::vector<std::string> values; // as given
+    std::string valuesFile;          // or from this UTF-8 file, one a line, read when the job runs
+
+    bool operator==(const Burst&) const = default;
+};
+
+// The K-th of N slices of the selected reports, by a hash of each file name.
+struct Shard {
+    int index = 1; // 1 to count
+    int count = 1;
+
+    bool operator==(const Shard&) const = default;
+};
+
 // One job as every front end states it: the command line from its options and a job file,
 // the window from its controls when Start is pressed. The runner reads nothing else.
 struct JobSpec {
@@ -76,6 +93,12 @@ struct JobSpec {
     // Fail an export that raised no error but left no file or an empty one.
     bool checkOutputs = true;
     std::string summaryFile; // where the JSON summary goes; empty: none is written
+
+    // The outputs' base name from {name}, {file}, {prompt:NAME} and the date tokens; empty:
+    // the document's name.
+    std::string nameTemplate;
+    Burst burst;
+    std::optional<Shard> shard; // none: every selected report
 
     bool operator==(const JobSpec&) const = default;
 };

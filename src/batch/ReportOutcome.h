@@ -14,7 +14,8 @@ struct ReportOutcome {
     ReportStatus status = ReportStatus::NotRun;
     int attempts = 0;
     std::chrono::milliseconds duration{0};
-    std::string error; // the last failure's description, empty when exported
+    std::string error;      // the last failure's description, empty when exported
+    std::string burstValue; // the burst prompt's value of this run; empty: no burst run
 };
 
 } // namespace vantrel::batch

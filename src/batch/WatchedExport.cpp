@@ -75,12 +75,14 @@ private:
 struct WatchedExport::Attempt {
     Attempt(JobContext& context)
         : spec(context.spec), app(context.BOApp), log(context.log), clock(context.clock),
-          outputs(context.outputs), stopping(context.stopping) {
+          outputs(context.outputs), stopping(context.stopping), asked(context.asked),
+          dates(context.dates), burst(context.burst) {
         for (std::size_t i = 0; i < prompts::Prompts::kSize; ++i) {
             const prompts::PromptEntry entry = context.prompts.entry(i);
             if (entry.Name.empty())
                 break;
-            prompts.preset(entry.Name, entry.Value);
+            if (entry.Set)
+                prompts.preset(entry.Name, entry.Value);
         }
     }
 
@@ -91,6 +93,9 @@ struct WatchedExport::Attempt {
     GatedClock clock;
     std::shared_ptr<WrittenOutputs> outputs;
     std::shared_ptr<const std::atomic<bool>> stopping;
+    std::shared_ptr<AskedPrompts> asked;
+    std::optional<DateTokens> dates;
+    std::optional<PromptPreset> burst;
     std::atomic<bool> cancelled{false};
 
     std::mutex mutex;
@@ -108,8 +113,9 @@ WatchedExport::Result WatchedExport::run(JobContext& context, const std::string&
                                          std::chrono::milliseconds limit) {
     auto attempt = std::make_shared<Attempt>(context);
     std::thread thread([attempt, path] {
-        JobContext own{attempt->spec, attempt->app,        attempt->prompts, attempt->clock,
-                       attempt->log,  &attempt->cancelled, attempt->outputs, attempt->stopping};
+        JobContext own{attempt->spec,  attempt->app,        attempt->prompts, attempt->clock,
+                       attempt->log,   &attempt->cancelled, attempt->outputs, attempt->stopping,
+                       attempt->asked, attempt->dates,      attempt->burst};
         ExportDetails details;
         bool exported = false;
         try {
@@ -186,8 +192,9 @@ WatchedExport::Result WatchedExport::runInPlace(JobContext& context, const std::
         }
     });
 
-    JobContext own{attempt.spec, attempt.app,        attempt.prompts, attempt.clock,
-                   attempt.log,  &attempt.cancelled, attempt.outputs, attempt.stopping};
+    JobContext own{attempt.spec,  attempt.app,        attempt.prompts, attempt.clock,
+                   attempt.log,   &attempt.cancelled, attempt.outputs, attempt.stopping,
+                   attempt.asked, attempt.dates,      attempt.burst};
     Result result;
     try {
         result.exported = ExportReport(own, path, &result.details);

@@ -3,13 +3,16 @@
 #include "batch/JobPlan.h"
 #include "batch/PromptReading.h"
 #include "batch/RunJob.h"
+#include "batch/Shards.h"
 #include "cli/ExitStatus.h"
 #include "cli/PasswordReader.h"
+#include "cli/ProgressLine.h"
 #include "cli/StopSignals.h"
 #include "cli/StreamMessageSink.h"
 #include "cli/TerminalEchoOff.h"
 #include "cli/UsageError.h"
 #include "env/Cms.h"
+#include "log/ShownText.h"
 #include "log/StreamLog.h"
 #include "prompts/Prompts.h"
 
@@ -19,8 +22,9 @@ namespace vantrel::cli {
 namespace {
 
 // A signal received during the job decides, whenever it came.
-int exitStatus(const batch::JobResult& result, const std::optional<StopSignal>& signal) {
-    return signal ? kExitSignalBase + signal->number : result.exitStatus();
+int exitStatus(const batch::JobResult& result, bool summaryDelivered,
+               const std::optional<StopSignal>& signal) {
+    return signal ? kExitSignalBase + signal->number : result.exitStatus(summaryDelivered);
 }
 
 } // namespace
@@ -29,7 +33,8 @@ int BatchCommand::run(const std::vector<std::string>& args) {
     CommandLine commandLine;
     const ParseOutcome parsed = commandLine.parse(args);
     auto badUsage = [&](const std::string& message) {
-        m_env.err << "vantrel-batch: " << message << "\n\n" << commandLine.usage() << std::flush;
+        m_env.err << "vantrel-batch: " << message << "\nRun with --help for more information."
+                  << std::endl;
         return kExitUsage;
     };
     switch (parsed.kind) {
@@ -64,14 +69,17 @@ batch::Passwords BatchCommand::passwords(CliMode mode, const batch::JobSpec& job
     switch (job.passwordSource) {
     case batch::PasswordSource::None:
         break;
-    case batch::PasswordSource::Stdin:
-        if (m_env.hideTypedPassword) {
-            TerminalEchoOff hidden(m_env.err);
-            passwords.logon = readFirstLine(m_env.in);
-        } else {
-            passwords.logon = readFirstLine(m_env.in);
-        }
+    case batch::PasswordSource::Stdin: {
+        std::optional<TerminalEchoOff> hidden;
+        if (m_env.hideTypedPassword)
+            hidden.emplace(m_env.err);
+        // An input that ends at once is a scheduler that forgot the password, not an empty one.
+        if (m_env.in.peek() == std::istream::traits_type::eof())
+            throw UsageError("--password-stdin: standard input is empty; give the password on "
+                             "its first line");
+        passwords.logon = readFirstLine(m_env.in);
         break;
+    }
     case batch::PasswordSource::File:
         passwords.logon = readPasswordFile(job.passwordFile);
         break;
@@ -82,13 +90,14 @@ batch::Passwords BatchCommand::passwords(CliMode mode, const batch::JobSpec& job
 }
 
 std::unique_ptr<reportapp::ReportApplicationFactory>
-BatchCommand::createFactory(const batch::JobSpec& job) {
+BatchCommand::createFactory(const batch::JobSpec& job, reportapp::RowsWrittenSink rowsWritten) {
     try {
         // A warning goes out as one write, so it stays one line among the others.
         reportapp::WarningSink warnings = [&err = m_env.err](const std::string& message) {
             err << "vantrel-batch: warning: " + message + "\n" << std::flush;
         };
-        return m_env.makeFactory({job.engine, job.profile, job.resultStore, std::move(warnings)});
+        return m_env.makeFactory({job.engine, job.profile, job.resultStore, std::move(warnings),
+                                  std::move(rowsWritten)});
     } catch (const std::exception& error) {
         m_env.err << "vantrel-batch: no report application: " << error.what() << std::endl;
         return nullptr;
@@ -97,19 +106,40 @@ BatchCommand::createFactory(const batch::JobSpec& job) {
 
 int BatchCommand::runOnReports(CliMode mode, const batch::JobSpec& job) {
     batch::checkJob(job);
+    if (mode == CliMode::Job)
+        batch::checkTarget(job);
+    const std::string& system =
+        mode == CliMode::ReadPrompts && !job.reader.system.empty() ? job.reader.system : job.cms;
+    if (job.logon == batch::LogonType::Universe && system.empty())
+        throw UsageError(
+            "a Universe logon needs --cms NAME; use --logon FreehandSQL for a standalone run");
+    if (mode == CliMode::Job)
+        if (const auto empty = emptyShard(job))
+            return *empty;
     const batch::Passwords secrets = passwords(mode, job);
-    const auto factory = createFactory(job);
+    log::StreamLog streamLog(m_env.out);
+    // Only a person at a terminal wants it; logs and schedulers see the log alone. Shared
+    // with the engine, whose export given up on may tell its rows after the job has ended.
+    std::shared_ptr<ProgressLine> progress;
+    reportapp::RowsWrittenSink rowsWritten;
+    if (mode == CliMode::Job && m_env.errIsTerminal) {
+        progress = std::make_shared<ProgressLine>(m_env.err, streamLog);
+        rowsWritten = [progress](std::uint64_t rows) { progress->rowsWritten(rows); };
+    }
+    const auto factory = createFactory(job, std::move(rowsWritten));
     if (!factory)
         return kExitCouldNotRun;
 
-    log::StreamLog log(m_env.out);
+    log::ActivityLog& log = progress ? static_cast<log::ActivityLog&>(*progress) : streamLog;
     batch::JobServices services{*factory, m_env.processes, m_env.clock, log, secrets};
-    batch::JobObserver observer;
+    batch::JobObserver plainObserver;
+    batch::JobObserver& observer =
+        progress ? static_cast<batch::JobObserver&>(*progress) : plainObserver;
     if (mode == CliMode::ReadPrompts) {
         prompts::Prompts table;
         batch::fillPromptTable(table, job.presets);
         const batch::PromptReading reading = batch::readPrompts(job, services, table, observer);
-        return reading.login == logon::LoginOutcome::NoApplication ? kExitCouldNotRun : kExitOk;
+        return reading.login == logon::LoginOutcome::LoggedOn ? kExitOk : kExitCouldNotRun;
     }
 
     // Installed before the job starts any thread, and gone only after the summary is written.
@@ -121,16 +151,60 @@ int BatchCommand::runOnReports(CliMode mode, const batch::JobSpec& job) {
             [&stopper](const StopSignal& signal) { stopper.requestStop(signal.name); });
 
     const batch::JobResult result = batch::runJob(job, services, observer);
-    if (result.outcome != batch::JobOutcome::CouldNotRun)
-        m_env.err << result.summaryLine() << std::endl;
+    if (progress)
+        progress->clear();
+    tellResult(result);
+    bool delivered = true;
     if (!job.summaryFile.empty()) {
         try {
             batch::writeSummaryJson(job.summaryFile, result);
         } catch (const std::exception& error) {
             m_env.err << "vantrel-batch: " << error.what() << std::endl;
+            delivered = false;
         }
     }
-    return exitStatus(result, stopSignals ? stopSignals->received() : std::nullopt);
+    return exitStatus(result, delivered, stopSignals ? stopSignals->received() : std::nullopt);
+}
+
+void BatchCommand::tellResult(const batch::JobResult& result) {
+    if (result.outcome == batch::JobOutcome::CouldNotRun) {
+        if (!result.error.empty())
+            m_env.err << "vantrel-batch: " << result.error << '\n';
+    } else {
+        m_env.err << result.summaryLine() << '\n';
+    }
+    for (const batch::ReportOutcome& report : result.reports)
+        if (report.status == batch::ReportStatus::Failed)
+            m_env.err << "Failed: " << log::shownText(report.path) << ": "
+                      << log::shownText(report.error) << '\n';
+    for (const std::string& warning : result.warnings)
+        m_env.err << "vantrel-batch: warning: " << warning << '\n';
+    m_env.err << std::flush;
+}
+
+std::optional<int> BatchCommand::emptyShard(const batch::JobSpec& job) {
+    if (!job.shard)
+        return std::nullopt;
+    const batch::JobPlan plan = batch::planJob(job);
+    if (!plan.reports.empty() || plan.selectedCount == 0)
+        return std::nullopt;
+    m_env.out << "Shard " << batch::shardText(*job.shard) << " holds none of the "
+              << plan.selectedCount
+              << (plan.selectedCount == 1 ? " selected report" : " selected reports") << std::endl;
+    batch::JobResult result;
+    result.outcome = batch::JobOutcome::AllExported;
+    result.started = m_env.clock.now();
+    result.finished = result.started;
+    bool delivered = true;
+    if (!job.summaryFile.empty()) {
+        try {
+            batch::writeSummaryJson(job.summaryFile, result);
+        } catch (const std::exception& error) {
+            m_env.err << "vantrel-batch: " << error.what() << std::endl;
+            delivered = false;
+        }
+    }
+    return result.exitStatus(delivered);
 }
 
 int BatchCommand::runListCms(const batch::JobSpec& job) {

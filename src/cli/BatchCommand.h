@@ -1,10 +1,12 @@
 #pragma once
 
+#include "batch/JobResult.h"
 #include "batch/JobServices.h"
 #include "batch/JobSpec.h"
 #include "cli/CliEnvironment.h"
 #include "cli/CommandLine.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,8 +25,15 @@ private:
     // The job, or the prompt reading walk: both run on the selected reports.
     int runOnReports(CliMode mode, const batch::JobSpec& job);
     int runListCms(const batch::JobSpec& job);
+    // A shard whose slice of a folder that has reports is empty: says so in one line and
+    // gives the exit status, with no logon; none when the job has reports to run.
+    std::optional<int> emptyShard(const batch::JobSpec& job);
+    // The summary line, or why the job could not run, then each failed report with its
+    // reason and each warning, on standard error.
+    void tellResult(const batch::JobResult& result);
     // The chosen engine's factory, or null after telling the user why there is none.
-    std::unique_ptr<reportapp::ReportApplicationFactory> createFactory(const batch::JobSpec& job);
+    std::unique_ptr<reportapp::ReportApplicationFactory>
+    createFactory(const batch::JobSpec& job, reportapp::RowsWrittenSink rowsWritten = {});
     // The passwords the job says where to find; the reader's only for a prompt reading.
     batch::Passwords passwords(CliMode mode, const batch::JobSpec& job);
 

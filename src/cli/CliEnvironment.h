@@ -29,6 +29,9 @@ struct CliEnvironment {
     bool hideTypedPassword = false;
     // When true, the signals that ask the process to end stop a job cleanly instead.
     bool stopOnSignals = false;
+    // When true, standard error is a terminal, and a job shows its progress there in one
+    // line redrawn in place.
+    bool errIsTerminal = false;
 };
 
 } // namespace vantrel::cli

@@ -1,7 +1,9 @@
 #include "cli/CommandLine.h"
 
+#include "batch/Bursting.h"
 #include "batch/JobWords.h"
 #include "batch/Seconds.h"
+#include "batch/Shards.h"
 #include "jobfile/JobFile.h"
 #include "jobfile/ReportTimeout.h"
 #include "reportapp/ByteSize.h"
@@ -71,6 +73,42 @@ CLI::Validator reportTimeout() {
         "");
 }
 
+CLI::Validator burstText() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            try {
+                batch::parseBurst(text);
+            } catch (const batch::JobSpecError& error) {
+                return error.what();
+            }
+            return {};
+        },
+        "");
+}
+
+CLI::Validator shardText() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            if (!batch::parseShard(text))
+                return "\"" + text + "\" is not K/N with N from 1 to " +
+                       std::to_string(batch::kMaxShards) + " and K from 1 to N";
+            return {};
+        },
+        "");
+}
+
+// A number of retries; CLI::Range would also name a word that is no number "not in range".
+CLI::Validator retryCount() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            int count = 0;
+            if (!CLI::detail::lexical_cast(text, count) || count < 0 || count > 100)
+                return "must be a whole number from 0 to 100, not \"" + text + "\"";
+            return {};
+        },
+        "");
+}
+
 } // namespace
 
 template <typename Value>
@@ -103,7 +141,9 @@ CommandLine::CommandLine()
     JobSpec& g = m_given;
     app.set_version_flag("--version", std::string("vantrel-batch ") + VANTREL_VERSION);
     app.footer("Exit status: 0 every selected report exported, 1 some failed, 2 the job could "
-               "not run (logon failed, no report application), 64 bad usage.\n"
+               "not run (logon refused, no report application), 3 nothing to run, 4 the JSON "
+               "summary could not be written, 64 bad usage, 128 + N stopped by signal N; when "
+               "several apply, the first of 64, 2, 1, 4, 3.\n"
                "The password is read from standard input or a file, never from the command "
                "line. Formats, logon types, affixes and engines are read without regard to "
                "letter case.");
@@ -111,10 +151,15 @@ CommandLine::CommandLine()
     option("--source", g.source, "DIR", "Folder of the reports (default: the current folder)",
            [&g](JobSpec& j) { j.source = g.source; });
     option("--report", m_reports, "NAME",
-           "A report of the source folder to run (repeatable; default: every one); reports "
-           "run in the folder's order",
+           "A report of the source folder to run, one name each time (repeat --report for "
+           "more; default: every one); names match in any letter case, and reports run in "
+           "the folder's order",
            [this](JobSpec& j) { j.reports = m_reports; });
-    app.get_option("--report")->allow_extra_args(false);
+    // One name each time, so a name after it that is no option is refused, not taken.
+    app.get_option("--report")
+        ->expected(1)
+        ->allow_extra_args(false)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     option("--target", g.target, "DIR",
            "Folder the exported files go to (default: the current folder)",
            [&g](JobSpec& j) { j.target = g.target; });
@@ -153,7 +198,11 @@ CommandLine::CommandLine()
                }
                j.applyPrompts = true;
            });
-    app.get_option("--prompt")->allow_extra_args(false)->check(promptPair());
+    app.get_option("--prompt")
+        ->expected(1)
+        ->allow_extra_args(false)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
+        ->check(promptPair());
     flag("--apply-prompts", m_applyPrompts, "Answer each report's prompts from the stored values",
          [](JobSpec& j) { j.applyPrompts = true; });
     auto* readPrompts =
@@ -198,11 +247,26 @@ CommandLine::CommandLine()
     option("--retries", g.retries, "N",
            "Run a failed report again up to N times, after restarting the report application",
            [&g](JobSpec& j) { j.retries = g.retries; });
-    app.get_option("--retries")->check(CLI::Range(0, 100).description(""));
+    app.get_option("--retries")->check(retryCount());
     option("--summary-json", g.summaryFile, "FILE",
-           "Write each report's outcome (path, output, status, attempts, duration, error) to "
-           "FILE",
+           "Write the job's times, counts, exit status, error and warnings and each report's "
+           "outcome (path, output, status, attempts, duration, error) to FILE as JSON",
            [&g](JobSpec& j) { j.summaryFile = g.summaryFile; });
+    addNightlyOptions();
+}
+
+void CommandLine::addNightlyOptions() {
+    JobSpec& g = m_given;
+    option("--name-template", g.nameTemplate, "TEXT",
+           "Build each output's name from {name}, {file}, {prompt:NAME} and the date tokens",
+           [&g](JobSpec& j) { j.nameTemplate = g.nameTemplate; });
+    option("--burst", m_burst, "NAME=V1,V2,...|NAME=@FILE",
+           "Run each report that asks the prompt NAME once per value (a file: one a line)",
+           [this](JobSpec& j) { j.burst = batch::parseBurst(m_burst); });
+    m_app->get_option("--burst")->check(burstText());
+    option("--shard", m_shard, "K/N", "Run only the K-th of N stable slices of the reports",
+           [this](JobSpec& j) { j.shard = batch::parseShard(m_shard); });
+    m_app->get_option("--shard")->check(shardText());
 }
 
 CommandLine::~CommandLine() = default;
@@ -219,6 +283,12 @@ ParseOutcome CommandLine::parse(const std::vector<std::string>& args) {
         return {ParseOutcome::Kind::Help, CliMode::Job, {}, m_app->help()};
     } catch (const CLI::CallForVersion& version) {
         return {ParseOutcome::Kind::Version, CliMode::Job, {}, std::string(version.what()) + "\n"};
+    } catch (const CLI::ExtrasError& error) {
+        return {ParseOutcome::Kind::BadUsage,
+                CliMode::Job,
+                {},
+                std::string(error.what()) +
+                    " (--report and --prompt take one value each; repeat the option for more)"};
     } catch (const CLI::ParseError& error) {
         return {ParseOutcome::Kind::BadUsage, CliMode::Job, {}, error.what()};
     }
@@ -238,10 +308,6 @@ ParseOutcome CommandLine::parse(const std::vector<std::string>& args) {
     else if (m_listCms)
         outcome.mode = CliMode::ListCms;
     return outcome;
-}
-
-std::string CommandLine::usage() const {
-    return m_app->help();
 }
 
 } // namespace vantrel::cli

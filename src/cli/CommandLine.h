@@ -37,9 +37,6 @@ public:
     // Parses the arguments that follow the program name; may be called once.
     ParseOutcome parse(const std::vector<std::string>& args);
 
-    // The usage: every option with its meaning.
-    std::string usage() const;
-
 private:
     using Apply = std::function<void(batch::JobSpec&)>;
 
@@ -51,6 +48,8 @@ private:
     template <typename Choice>
     void choice(const char* name, Choice& given, const char* meaning, Apply apply);
     void flag(const char* name, bool& given, const char* meaning, Apply apply);
+    // The options of nightly runs: the output name template, bursting and shards.
+    void addNightlyOptions();
 
     std::unique_ptr<CLI::App> m_app;
     // What each given option puts into the job, in the order the options were registered.
@@ -66,6 +65,8 @@ private:
     reportapp::Engine m_engine = reportapp::Engine::Local;
     double m_reportTimeout = 0.0;
     std::string m_job;
+    std::string m_burst;
+    std::string m_shard;
     bool m_readPrompts = false;
     bool m_listCms = false;
 };

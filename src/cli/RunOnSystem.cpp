@@ -2,6 +2,7 @@
 
 #include "batch/SystemClock.h"
 #include "cli/BatchCommand.h"
+#include "cli/ErrorTerminal.h"
 #include "cli/ExitStatus.h"
 #include "env/SystemConnectionFolder.h"
 #include "env/SystemProcessTable.h"
@@ -16,9 +17,9 @@ int runOnSystem(const std::vector<std::string>& args) {
     batch::SystemClock clock;
     env::SystemProcessTable processes;
     env::SystemConnectionFolder connections;
-    CliEnvironment environment{std::cin,  std::cout, std::cerr,   reportapp::makeFactory,
-                               processes, clock,     connections, true,
-                               true};
+    CliEnvironment environment{
+        std::cin,    std::cout, std::cerr, reportapp::makeFactory,   processes, clock,
+        connections, true,      true,      standardErrorIsTerminal()};
     try {
         return BatchCommand(environment).run(args);
     } catch (const std::exception& error) {

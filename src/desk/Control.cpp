@@ -47,6 +47,10 @@ constexpr std::array kNames{
     std::pair{PromptReaderSystem, "PromptReaderSystem"},
     std::pair{ReportTimeout, "ReportTimeout"},
     std::pair{Retries, "Retries"},
+    std::pair{NameTemplate, "NameTemplate"},
+    std::pair{BurstPrompt, "BurstPrompt"},
+    std::pair{BurstValues, "BurstValues"},
+    std::pair{DateTokenHelp, "DateTokenHelp"},
 };
 
 } // namespace

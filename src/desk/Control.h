@@ -50,6 +50,10 @@ enum class Control {
     // The run options.
     ReportTimeout,
     Retries,
+    NameTemplate,
+    BurstPrompt,
+    BurstValues,
+    DateTokenHelp,
 };
 
 // The control's name: "SrcDrive", "lsCMS", "PromptReaderUser", ...

@@ -1,10 +1,12 @@
 #include "desk/MainFormLogic.h"
 
+#include "batch/Bursting.h"
 #include "batch/JobPlan.h"
 #include "batch/JobWords.h"
 #include "batch/PromptReading.h"
 #include "batch/RunJob.h"
 #include "desk/RunProgress.h"
+#include "desk/RunStatus.h"
 #include "env/Cms.h"
 #include "env/FolderPath.h"
 #include "env/ReportFolder.h"
@@ -227,9 +229,11 @@ batch::JobSpec MainFormLogic::jobSpec() {
     job.affixPlace = m_view.checked(btAfter) ? batch::AffixPlace::After : batch::AffixPlace::Before;
     job.applyPrompts = m_view.checked(ApplyPrompts);
     job.presets.clear();
+    // Only the values the user set: a name the reading only listed is no answer.
     for (std::size_t i = 0; i < m_prompts.usedCount(); ++i) {
         prompts::PromptEntry entry = m_prompts.entry(i);
-        job.presets.push_back({std::move(entry.Name), std::move(entry.Value)});
+        if (entry.Set)
+            job.presets.push_back({std::move(entry.Name), std::move(entry.Value)});
     }
     // The engine the window runs with; a window started without one keeps the opened job's.
     if (m_services.engine)
@@ -238,6 +242,16 @@ batch::JobSpec MainFormLogic::jobSpec() {
         job.profile = m_services.profile;
     job.reportTimeout = m_runOptions.reportTimeout;
     job.retries = m_runOptions.retries;
+    job.nameTemplate = m_runOptions.nameTemplate;
+    job.burst = {};
+    if (!m_runOptions.burstPrompt.empty()) {
+        // A burst that cannot be read keeps its prompt without values, which Start refuses.
+        job.burst.prompt = m_runOptions.burstPrompt;
+        try {
+            job.burst = batch::burstOf(m_runOptions.burstPrompt, m_runOptions.burstValues);
+        } catch (const batch::JobSpecError&) {
+        }
+    }
     // The window's jobs are unattended runs too: an export that left no file has failed.
     job.checkOutputs = true;
     return job;
@@ -295,7 +309,8 @@ void MainFormLogic::applyJob(const batch::JobSpec& job, const std::string& path)
     m_view.setChecked(ApplyPrompts, job.applyPrompts);
     for (const batch::PromptPreset& preset : job.presets)
         m_prompts.preset(preset.name, preset.value);
-    m_runOptions = {job.reportTimeout, job.retries};
+    m_runOptions = {job.reportTimeout, job.retries, job.nameTemplate, job.burst.prompt,
+                    job.burst.prompt.empty() ? "" : batch::burstValuesText(job.burst)};
 
     m_carried = {};
     m_carried.passwordSource = job.passwordSource;
@@ -305,6 +320,7 @@ void MainFormLogic::applyJob(const batch::JobSpec& job, const std::string& path)
     m_carried.resultStore = job.resultStore;
     m_carried.engine = job.engine;
     m_carried.profile = job.profile;
+    m_carried.shard = job.shard;
 }
 
 void MainFormLogic::OpenJob_Click() {
@@ -324,8 +340,12 @@ void MainFormLogic::SaveJob_Click() {
     const std::string path = m_view.chooseJobToSave();
     if (path.empty())
         return;
+    const batch::JobSpec job = jobSpec();
+    // The burst's file is read when the job runs, not when it is saved.
+    if (!runnable(job, false))
+        return;
     try {
-        jobfile::JobFile::write(path, jobSpec());
+        jobfile::JobFile::write(path, job);
     } catch (const jobfile::JobFileError& error) {
         m_services.messages.showMessage(error.what());
     }
@@ -348,13 +368,30 @@ void MainFormLogic::Command1_Click() {
     m_view.setText(Status, kStoppingCaption);
 }
 
+bool MainFormLogic::runnable(const batch::JobSpec& job, bool readBurstValues) {
+    try {
+        batch::checkTokens(job);
+        if (!m_runOptions.burstPrompt.empty()) {
+            batch::burstOf(m_runOptions.burstPrompt, m_runOptions.burstValues);
+            if (readBurstValues || job.burst.valuesFile.empty())
+                batch::burstValues(job.burst);
+        }
+    } catch (const batch::JobSpecError& error) {
+        m_services.messages.showMessage(error.what());
+        return false;
+    }
+    return true;
+}
+
 void MainFormLogic::startJob() {
     auto job = std::make_shared<batch::JobSpec>(jobSpec());
+    if (!runnable(*job, true))
+        return;
     auto password = std::make_shared<std::string>(m_view.text(PassWord));
-    auto summaryLine = std::make_shared<std::string>();
+    auto ended = std::make_shared<RunStatus>();
     setBusy(true, "Creating reports");
     m_run.start(
-        [this, job, password, summaryLine] {
+        [this, job, password, ended] {
             // The run's application lives and ends on this thread, as automation objects
             // belong to their creator's apartment.
             RunProgress progress(m_view, m_run);
@@ -366,12 +403,15 @@ void MainFormLogic::startJob() {
             try {
                 const batch::JobResult result = batch::runJob(*job, services, progress);
                 if (result.outcome != batch::JobOutcome::CouldNotRun)
-                    *summaryLine = result.summaryLine();
+                    *ended = RunStatus::of(result);
             } catch (const std::exception& error) {
                 m_workerLog.AddToLog(std::string("The job ended unexpectedly: ") + error.what());
             }
         },
-        [this, summaryLine] { setBusy(false, *summaryLine); });
+        [this, ended] {
+            setBusy(false, ended->text);
+            m_view.setToolTip(Status, ended->toolTip);
+        });
 }
 
 void MainFormLogic::RPOpen_Click() {
@@ -443,6 +483,7 @@ void MainFormLogic::setBusy(bool busy, const std::string& status) {
     m_view.setEnabled(OpenJob, !busy);
     m_view.setEnabled(Control::RunOptions, !busy);
     m_view.setText(Status, status.empty() ? kReady : status);
+    m_view.setToolTip(Status, "");
     if (busy)
         m_view.setProgress(0, 0, {});
     else

@@ -88,6 +88,10 @@ private:
     void checkJob(const batch::JobSpec& job, const std::string& path) const;
 
     void startJob();
+    // Shows what keeps the job from running (a token that is unknown, burst values that
+    // cannot be used, optionally after reading them from their file) in a message box;
+    // false then.
+    bool runnable(const batch::JobSpec& job, bool readBurstValues);
     // Busy: the activity shown while it runs; ready: the status to show (default "Ready").
     void setBusy(bool busy, const std::string& status = {});
 

@@ -44,6 +44,8 @@ public:
     virtual void setText(Control control, const std::string& text) = 0;
     // The grey text an empty field shows.
     virtual void setHint(Control control, const std::string& hint) = 0;
+    // The text shown while the pointer rests on the control; empty: none.
+    virtual void setToolTip(Control control, const std::string& tip) = 0;
     // Check boxes and option buttons.
     virtual bool checked(Control control) = 0;
     virtual void setChecked(Control control, bool checked) = 0;

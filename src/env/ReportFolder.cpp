@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <stdexcept>
 #include <system_error>
 
@@ -62,6 +63,17 @@ std::vector<std::string> listReportFiles(const std::string& folder) {
 void sortReportNames(std::vector<std::string>& names) {
     sortNames(names);
     names.erase(std::unique(names.begin(), names.end()), names.end());
+}
+
+std::vector<std::string> entriesNamed(const std::vector<std::string>& entries,
+                                      const std::string& name) {
+    if (std::find(entries.begin(), entries.end(), name) != entries.end())
+        return {name};
+    const std::string wanted = lowerCase(name);
+    std::vector<std::string> matches;
+    std::copy_if(entries.begin(), entries.end(), std::back_inserter(matches),
+                 [&wanted](const std::string& entry) { return lowerCase(entry) == wanted; });
+    return matches;
 }
 
 std::vector<std::string> listSubfolders(const std::string& folder) {

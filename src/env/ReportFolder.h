@@ -19,4 +19,9 @@ std::vector<std::string> listSubfolders(const std::string& folder);
 // Puts report names into the order a folder's listing gives them, each name once.
 void sortReportNames(std::vector<std::string>& names);
 
+// The entries of a listing that a name given by a person means: the entry spelled exactly so
+// if there is one, else every entry equal to it without regard to letter case.
+std::vector<std::string> entriesNamed(const std::vector<std::string>& entries,
+                                      const std::string& name);
+
 } // namespace vantrel::env

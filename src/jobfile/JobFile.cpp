@@ -1,7 +1,9 @@
 #include "jobfile/JobFile.h"
 
+#include "batch/Bursting.h"
 #include "batch/JobWords.h"
 #include "batch/Seconds.h"
+#include "batch/Shards.h"
 #include "jobfile/FileReplace.h"
 #include "jobfile/ReportTimeout.h"
 #include "log/ShownText.h"
@@ -85,6 +87,10 @@ public:
             {"retries", [](Reader& r, auto& k, auto& n) { r.count(k, n); }},
             {"summary-json",
              [](Reader& r, auto& k, auto& n) { r.m_job.summaryFile = r.text(k, n); }},
+            {"name-template",
+             [](Reader& r, auto& k, auto& n) { r.m_job.nameTemplate = r.text(k, n); }},
+            {"burst", [](Reader& r, auto& k, auto& n) { r.burst(k, n); }},
+            {"shard", [](Reader& r, auto& k, auto& n) { r.shard(k, n); }},
         };
         const auto found = kKeys.find(key);
         if (found == kKeys.end())
@@ -199,6 +205,21 @@ private:
                            "T: KiB to TiB), not \"" + *text + "\"");
         return *bytes;
     }
+    void burst(const std::string& key, const toml::node& node) {
+        try {
+            m_job.burst = batch::parseBurst(text(key, node));
+        } catch (const batch::JobSpecError& error) {
+            fail(node, "\"" + key + "\": " + error.what());
+        }
+    }
+    void shard(const std::string& key, const toml::node& node) {
+        const std::string given = text(key, node);
+        m_job.shard = batch::parseShard(given);
+        if (!m_job.shard)
+            fail(node, "\"" + key + "\" must be K/N with N from 1 to " +
+                           std::to_string(batch::kMaxShards) + " and K from 1 to N, not " +
+                           log::quotedText(given));
+    }
     void count(const std::string& key, const toml::node& node) {
         const auto value = node.value_exact<std::int64_t>();
         if (!value)
@@ -232,6 +253,16 @@ std::string promptSection(const std::vector<batch::PromptPreset>& presets) {
     return text.str();
 }
 
+// A relative path of the file's own is taken from the file's folder, so a job runs alike
+// from whichever folder a scheduler starts it in; a path with a root stays as it is.
+void resolveAgainst(const std::filesystem::path& folder, std::string& path) {
+    const std::filesystem::path given = fsPath(path);
+    if (path.empty() || given.has_root_directory() || given.has_root_name())
+        return;
+    const std::u8string resolved = (folder / given).lexically_normal().u8string();
+    path.assign(resolved.begin(), resolved.end());
+}
+
 } // namespace
 
 JobSpec JobFile::read(const std::string& path) {
@@ -243,7 +274,15 @@ JobSpec JobFile::read(const std::string& path) {
         throw JobFileError("Cannot open job file " + log::quotedText(path) + ": " +
                            (unreadable ? "it does not exist or cannot be read" : error.what()));
     }
-    return fromText(path, text);
+    JobSpec job = fromText(path, text);
+    std::error_code error;
+    const std::filesystem::path folder =
+        std::filesystem::absolute(fsPath(path), error).parent_path();
+    if (!error)
+        for (std::string* relative : {&job.source, &job.target, &job.passwordFile,
+                                      &job.reader.passwordFile, &job.profile, &job.summaryFile})
+            resolveAgainst(folder, *relative);
+    return job;
 }
 
 JobSpec JobFile::fromText(const std::string& path, std::string_view text) {
@@ -319,6 +358,11 @@ void JobFile::write(const std::string& path, const JobSpec& job) {
     if (job.retries > 0)
         table.insert_or_assign("retries", static_cast<std::int64_t>(job.retries));
     putText("summary-json", job.summaryFile);
+    putText("name-template", job.nameTemplate);
+    if (!job.burst.prompt.empty())
+        table.insert_or_assign("burst", job.burst.prompt + "=" + batch::burstValuesText(job.burst));
+    if (job.shard)
+        table.insert_or_assign("shard", batch::shardText(*job.shard));
 
     std::ostringstream text;
     text << table << '\n';

@@ -21,9 +21,11 @@ public:
 class JobFile {
 public:
     // Throws JobFileError for a malformed file, an unknown key, a wrong type, a value
-    // outside its list, or any password.
+    // outside its list, or any password. Relative folders and files in it (source, target,
+    // password files, profile, summary) are taken from the job file's own folder.
     static batch::JobSpec read(const std::string& path);
-    // Reads a job file's text as if it were the file at `path`; throws as read does.
+    // Reads a job file's text as if it were the file at `path`, its paths as they are;
+    // throws as read does.
     static batch::JobSpec fromText(const std::string& path, std::string_view text);
 
     // Writes the job, replacing the file whole; what it reads back is the same job. Throws

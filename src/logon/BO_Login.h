@@ -16,9 +16,10 @@ enum class LoginTwin { MainWindow, PromptDialog };
 
 // Logs on in the given logon type: "Universe" calls LogOn with the system name,
 // "FreehandSQL" makes no call, anything else fails without a line of its own.
-// True when logged on or standalone; a refused LogOn gives false and is not described.
-bool BO_Login(reportapp::ReportApplication& app, const std::string& Usrnm,
-              const std::string& Pswrd, const std::string& lt, const std::string& system,
-              LoginTwin twin, log::ActivityLog& log);
+// True when logged on or standalone; a refused LogOn gives false and is not logged, its
+// description going to `refusal` when one is given.
+bool BO_Login(reportapp::ReportApplication& app, const std::string& Usrnm, const std::string& Pswrd,
+              const std::string& lt, const std::string& system, LoginTwin twin,
+              log::ActivityLog& log, std::string* refusal = nullptr);
 
 } // namespace vantrel::logon

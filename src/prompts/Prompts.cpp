@@ -50,6 +50,7 @@ bool Prompts::setValue(const std::string& name, const std::string& value, log::A
         if (it == m_entries.end() || it->Name.empty())
             return false;
         it->Value = value;
+        it->Set = true;
     }
     log.AddToLog("Set " + name + " to value " + value);
     return true;
@@ -64,6 +65,7 @@ bool Prompts::preset(const std::string& name, const std::string& value) {
             entry.Name = name;
         if (entry.Name == name) {
             entry.Value = value;
+            entry.Set = true;
             return true;
         }
     }

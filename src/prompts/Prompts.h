@@ -14,6 +14,9 @@ namespace vantrel::prompts {
 struct PromptEntry {
     std::string Name; // empty: a free entry
     std::string Value;
+    // Whether a value was given (even an empty one); a name only listed by a prompt reading
+    // is not applied, so its report keeps its own value.
+    bool Set = false;
 };
 
 // What CheckPromptList finds for a name.
@@ -32,14 +35,14 @@ public:
     // Looks a name up without changing anything; exact, case-sensitive comparison.
     PromptLookup CheckPromptList(const std::string& strToAdd) const;
 
-    // Stores a newly met name, logging "Reading prompt: " and the name first; true when it
-    // was stored (and so belongs at the end of the dialog's list).
+    // Stores a newly met name, without a value, logging "Reading prompt: " and the name
+    // first; true when it was stored (and so belongs at the end of the dialog's list).
     bool AddToList(const std::string& strToAdd, log::ActivityLog& log);
 
-    // The value stored for a used entry of that name.
+    // The value stored for a used entry of that name (empty for a name only listed).
     std::optional<std::string> valueOf(const std::string& name) const;
 
-    // Stores the value for a used entry of that name and logs "Set <name> to value <value>";
+    // Sets the value of a used entry of that name and logs "Set <name> to value <value>";
     // false, with nothing stored or logged, when no entry has the name.
     bool setValue(const std::string& name, const std::string& value, log::ActivityLog& log);
 

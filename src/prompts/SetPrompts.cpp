@@ -10,7 +10,7 @@ void SetPrompts(reportapp::ReportDocument& bodoc, const Prompts& table, log::Act
             const PromptEntry entry = table.entry(i);
             if (entry.Name.empty())
                 break;
-            if (variable->variableName() != entry.Name)
+            if (!entry.Set || variable->variableName() != entry.Name)
                 continue;
             bodoc.variables()->add(variable->variableName())->setValue(entry.Value);
             log.AddToLog("Set prompt " + variable->variableName() + " to " + entry.Value);

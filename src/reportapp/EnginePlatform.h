@@ -16,7 +16,8 @@ Engine defaultEngine();
 // Each throws std::invalid_argument when that engine is not built here.
 std::unique_ptr<ReportApplicationFactory> makeLocalFactory(const std::string& profileFolder,
                                                            const ResultStoreLimits& limits,
-                                                           const WarningSink& warnings);
+                                                           const WarningSink& warnings,
+                                                           const RowsWrittenSink& rowsWritten);
 std::unique_ptr<ReportApplicationFactory> makeComFactory();
 
 } // namespace vantrel::reportapp::platform

@@ -14,7 +14,7 @@ std::unique_ptr<ReportApplicationFactory> makeFactory(const EngineOptions& optio
     switch (options.engine.value_or(defaultEngine())) {
     case Engine::Local:
         return platform::makeLocalFactory(options.profileFolder, options.resultStore,
-                                          options.warnings);
+                                          options.warnings, options.rowsWritten);
     case Engine::Com:
         return platform::makeComFactory();
     }

@@ -2,6 +2,7 @@
 
 #include "reportapp/ReportApplication.h"
 #include "reportapp/ResultStoreLimits.h"
+#include "reportapp/RowsWrittenSink.h"
 #include "reportapp/WarningSink.h"
 
 #include <memory>
@@ -24,6 +25,8 @@ struct EngineOptions {
     ResultStoreLimits resultStore;
     // Where the embedded engine's warnings go; empty drops them.
     WarningSink warnings = {};
+    // Where the embedded engine tells the rows an export has written; empty tells nothing.
+    RowsWrittenSink rowsWritten = {};
 };
 
 // The platform's default engine.

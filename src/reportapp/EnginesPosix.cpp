@@ -12,8 +12,10 @@ Engine defaultEngine() {
 
 std::unique_ptr<ReportApplicationFactory> makeLocalFactory(const std::string& profileFolder,
                                                            const ResultStoreLimits& limits,
-                                                           const WarningSink& warnings) {
-    return std::make_unique<local::LocalApplicationFactory>(profileFolder, limits, warnings);
+                                                           const WarningSink& warnings,
+                                                           const RowsWrittenSink& rowsWritten) {
+    return std::make_unique<local::LocalApplicationFactory>(profileFolder, limits, warnings,
+                                                            local::localDateTimeNow, rowsWritten);
 }
 
 std::unique_ptr<ReportApplicationFactory> makeComFactory() {

@@ -10,8 +10,10 @@ Engine defaultEngine() {
     return Engine::Com;
 }
 
-std::unique_ptr<ReportApplicationFactory>
-makeLocalFactory(const std::string&, const ResultStoreLimits&, const WarningSink&) {
+std::unique_ptr<ReportApplicationFactory> makeLocalFactory(const std::string&,
+                                                           const ResultStoreLimits&,
+                                                           const WarningSink&,
+                                                           const RowsWrittenSink&) {
     throw std::invalid_argument("The embedded engine \"local\" is not built on Windows");
 }
 

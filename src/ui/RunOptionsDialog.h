@@ -8,7 +8,8 @@
 
 namespace vantrel::ui {
 
-// Edits the time limit per report and the retries that every job of the window runs with.
+// Edits the time limit per report, the retries, the output name template and the burst
+// that every job of the window runs with.
 class RunOptionsDialog : public QDialog, public WidgetControls<desk::View> {
     Q_OBJECT
 public:

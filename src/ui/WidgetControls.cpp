@@ -123,6 +123,11 @@ void putHint(QObject* control, const std::string& hint) {
         edit->setPlaceholderText(qText(hint));
 }
 
+void putToolTip(QObject* control, const std::string& tip) {
+    if (auto* widget = as<QWidget>(control))
+        widget->setToolTip(qText(tip));
+}
+
 bool isChecked(QObject* control) {
     auto* button = as<QAbstractButton>(control);
     return button && button->isChecked();

@@ -23,6 +23,7 @@ void folders(QObject* list, const std::vector<desk::FolderRow>& rows, std::size_
 std::string textOf(QObject* control);
 void putText(QObject* control, const std::string& text);
 void putHint(QObject* control, const std::string& hint);
+void putToolTip(QObject* control, const std::string& tip);
 bool isChecked(QObject* control);
 void check(QObject* control, bool checked);
 double numberOf(QObject* control);
@@ -56,6 +57,9 @@ public:
     }
     void setHint(Control control, const std::string& hint) override {
         widgets::putHint(widget(control), hint);
+    }
+    void setToolTip(Control control, const std::string& tip) override {
+        widgets::putToolTip(widget(control), tip);
     }
     bool checked(Control control) override { return widgets::isChecked(widget(control)); }
     void setChecked(Control control, bool checked) override {

@@ -46,7 +46,9 @@ void storePrompt(prompts::Prompts& table, const std::string& name, const std::st
     table.preset(name, value);
 }
 
-const char* const kNoDocument = "No report document is open, so this step cannot run";
+// The steps after a failed opening give its reason.
+const char* const kNoDocument =
+    "No report document is open (File not found), so this step cannot run";
 
 const ExportCase kExportCases[] = {
     {"Exported",

@@ -40,6 +40,32 @@ TEST_F(JobPlanTest, ReportsRunInTheFoldersOrderEachOnce) {
     EXPECT_THAT(planJob(m_job).reports, ElementsAre("A.rep", "c.REP"));
     m_job.reports = std::vector<std::string>{};
     EXPECT_TRUE(planJob(m_job).reports.empty());
+    // A name in another letter case takes the entry's spelling; one the folder lacks stays.
+    m_job.reports = std::vector<std::string>{"C.rep", "a.REP", "gone.rep"};
+    EXPECT_THAT(planJob(m_job).reports, ElementsAre("A.rep", "c.REP", "gone.rep"));
+}
+
+// Two entries differing only in letter case: the exact spelling picks one, any other is
+// refused naming both.
+TEST_F(JobPlanTest, NamesMatchingTwoEntriesOnlyInLetterCaseAreRefused) {
+    std::ofstream(m_folder / "Top.rep") << "x";
+    std::ofstream(m_folder / "TOP.rep") << "x";
+    if (!fs::exists(m_folder / "Top.rep") ||
+        fs::equivalent(m_folder / "Top.rep", m_folder / "TOP.rep"))
+        GTEST_SKIP() << "the file system ignores letter case";
+    m_job.reports = std::vector<std::string>{"TOP.rep"};
+    EXPECT_NO_THROW(checkJob(m_job));
+    EXPECT_THAT(planJob(m_job).reports, ElementsAre("TOP.rep"));
+    m_job.reports = std::vector<std::string>{"top.rep"};
+    try {
+        checkJob(m_job);
+        ADD_FAILURE() << "accepted";
+    } catch (const JobSpecError& error) {
+        EXPECT_THAT(error.what(),
+                    HasSubstr("\"top.rep\" is spelled like no report of the source folder"));
+        EXPECT_THAT(error.what(),
+                    HasSubstr("\"TOP.rep\" and \"Top.rep\" differ from it only in letter case"));
+    }
 }
 
 TEST_F(JobPlanTest, TheTargetBecomesAFullPathAndNoFolderMeansTheCurrentOne) {
@@ -66,6 +92,8 @@ TEST_F(JobPlanTest, AJobThatCannotRunIsRefusedSayingWhy) {
          ""},
         {"no source folder", [&](JobSpec& j) { j.source = missing; },
          "The source folder \"" + missing + "\" does not exist"},
+        {"a name in another letter case",
+         [](JobSpec& j) { j.reports = std::vector<std::string>{"B.REP"}; }, ""},
         {"a report the folder lacks",
          [](JobSpec& j) {
              j.reports = std::vector<std::string>{"b.rep", "notes.txt"};

@@ -39,6 +39,25 @@ TEST(JobResultTest, OneLineSaysHowTheNightWentAndTheStatusTellsTheScheduler) {
     EXPECT_EQ(durationText(3'723'000ms), "1 h 2 min 3 s");
 }
 
+// A summary that was not delivered outranks only nothing to run and success.
+TEST(JobResultTest, TheExitStatusTakesTheFirstThatApplies) {
+    struct Case {
+        JobOutcome outcome;
+        int delivered, notDelivered;
+    };
+    const Case cases[] = {
+        {JobOutcome::AllExported, 0, 4}, {JobOutcome::NothingToRun, 3, 4},
+        {JobOutcome::SomeFailed, 1, 1},  {JobOutcome::Stopped, 1, 1},
+        {JobOutcome::CouldNotRun, 2, 2},
+    };
+    for (const Case& c : cases) {
+        JobResult result;
+        result.outcome = c.outcome;
+        EXPECT_EQ(result.exitStatus(true), c.delivered) << static_cast<int>(c.outcome);
+        EXPECT_EQ(result.exitStatus(false), c.notDelivered) << static_cast<int>(c.outcome);
+    }
+}
+
 TEST(JobResultTest, WritesEachOutcomeAsJsonWithItsTextEscaped) {
     JobResult summary;
     summary.outcome = JobOutcome::SomeFailed;
@@ -48,6 +67,10 @@ TEST(JobResultTest, WritesEachOutcomeAsJsonWithItsTextEscaped) {
     failed.attempts = 2;
     failed.duration = 1500ms;
     summary.reports.push_back(failed);
+    summary.reports.push_back(outcome("/b.rep", ReportStatus::NotRun));
+    summary.started = {2007, 9, 6, 3, 16, 20};
+    summary.finished = {2007, 9, 6, 3, 16, 22};
+    summary.warnings = {"one", "two \"quoted\""};
     const auto path = std::filesystem::temp_directory_path() / "vantrel-summary-test.json";
 
     writeSummaryJson(path.string(), summary);
@@ -57,11 +80,17 @@ TEST(JobResultTest, WritesEachOutcomeAsJsonWithItsTextEscaped) {
         std::ifstream in(path);
         text << in.rdbuf();
     }
-    EXPECT_EQ(text.str(), "{\n  \"summary\": \"Exported 0 of 1 report, 1 failed, in 2 s\",\n"
-                          "  \"duration_ms\": 2000,\n  \"reports\": [\n"
-                          "    {\"path\": \"C:\\\\r\\\\\\\"Q\\\".rep\", \"output\": "
-                          "\"/out/Q.xls\", \"status\": \"failed\", \"attempts\": 2, "
-                          "\"duration_ms\": 1500, \"error\": \"line\\nbreak\"}\n  ]\n}\n");
+    EXPECT_EQ(text.str(),
+              "{\n  \"summary\": \"Exported 0 of 2 reports, 1 failed, 1 not run, in 2 s\",\n"
+              "  \"started\": \"2007-09-06T03:16:20\",\n  \"finished\": \"2007-09-06T03:16:22\",\n"
+              "  \"duration_ms\": 2000,\n  \"selected\": 2,\n  \"exported\": 0,\n"
+              "  \"failed\": 1,\n  \"not_run\": 1,\n  \"exit_status\": 1,\n  \"error\": \"\",\n"
+              "  \"warnings\": [\"one\", \"two \\\"quoted\\\"\"],\n  \"reports\": [\n"
+              "    {\"path\": \"C:\\\\r\\\\\\\"Q\\\".rep\", \"output\": "
+              "\"/out/Q.xls\", \"status\": \"failed\", \"attempts\": 2, "
+              "\"duration_ms\": 1500, \"error\": \"line\\nbreak\"},\n"
+              "    {\"path\": \"/b.rep\", \"output\": \"\", \"status\": \"not run\", "
+              "\"attempts\": 0, \"duration_ms\": 0, \"error\": \"\"}\n  ]\n}\n");
     std::filesystem::remove(path);
     EXPECT_THROW(writeSummaryJson("/nonexistent-folder/x.json", summary), std::runtime_error);
 }

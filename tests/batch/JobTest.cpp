@@ -147,6 +147,7 @@ TEST_F(JobTest, ARefusedLogonEndsTheJobAfterLoginFailed) {
     const JobResult refused = result();
     EXPECT_EQ(refused.outcome, JobOutcome::CouldNotRun);
     EXPECT_EQ(refused.exitStatus(), kExitCouldNotRun);
+    EXPECT_EQ(refused.error, "The logon was refused: Invalid credentials");
     EXPECT_THAT(m_log.lines(),
                 ElementsAre(kStarted, "Universe login", "Logging to CMS1", "Login failed"));
     EXPECT_THAT(m_world.callsOf({"OpenDocument"}), IsEmpty());
@@ -168,10 +169,14 @@ TEST_F(JobTest, EverySelectedReportFailing) {
     EXPECT_EQ(lines[19], kFinished);
 }
 
+// An empty selection logs as a job does, and its result says there was nothing to run.
 TEST_F(JobTest, NoReportSelectedStillClosesTheApplication) {
     m_spec.reports = std::vector<std::string>{};
 
-    EXPECT_EQ(run(), JobOutcome::AllExported);
+    const JobResult none = result();
+    EXPECT_EQ(none.outcome, JobOutcome::NothingToRun);
+    EXPECT_EQ(none.exitStatus(), kExitNothingToRun);
+    EXPECT_EQ(none.summaryLine(), "Nothing to run: no report is selected");
 
     EXPECT_THAT(m_log.lines(), ElementsAre(kStarted, "Universe login", "Logging to CMS1",
                                            "Login ok", "Closing Business Objects", kFinished));
@@ -207,7 +212,7 @@ TEST_F(JobTest, AnUnexpectedErrorInTheLoopIsLoggedAndTheClosingStepsRun) {
 TEST_F(JobTest, FailuresOfTheClosingStepsAreIgnored) {
     m_processes.refuseToList = true;
     m_spec.reports = std::vector<std::string>{};
-    EXPECT_EQ(run(), JobOutcome::AllExported);
+    EXPECT_EQ(run(), JobOutcome::NothingToRun);
     EXPECT_EQ(m_log.lines().back(), kFinished);
 }
 
@@ -262,6 +267,71 @@ TEST_F(JobTest, ThePresetPromptValuesAnswerThePrompts) {
 
     EXPECT_THAT(m_log.lines(), ::testing::Contains("Set prompt Region to North"));
     EXPECT_EQ(m_world.lastValues(source("Sales.rep")).at("Region"), "North");
+}
+
+TEST_F(JobTest, DateTokensTakeTheJobsStartForEveryReportAcrossMidnight) {
+    for (const char* name : {"Sales", "Stock"})
+        m_world.addDocument(source(std::string(name) + ".rep"),
+                            {name, {{"From", "", true}, {"Until", "", true}}});
+    m_spec.presets = {{"From", "{prev-month-start}"}, {"Until", "{today:%d.%m.%Y} {{x}}"}};
+    m_spec.applyPrompts = true;
+    m_spec.nameTemplate = "{file}-{prompt:From}-{yesterday}";
+    m_clock = support::FixedClock{{2026, 12, 31, 23, 59, 59}, {2027, 1, 1, 0, 0, 1}};
+
+    const JobResult result = this->result();
+
+    ASSERT_EQ(result.outcome, JobOutcome::AllExported);
+    const std::vector<std::string> lines = m_log.lines();
+    EXPECT_THAT(lines, ::testing::IsSupersetOf(std::vector<std::string>{
+                           "Set prompt From to 2026-11-01",
+                           "Set prompt Until to 31.12.2026 {x}",
+                           "Saving to " + output("Sales-2026-11-01-2026-12-30.txt"),
+                           "Saving to " + output("Stock-2026-11-01-2026-12-30.txt"),
+                       }));
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "Set prompt Until to 31.12.2026 {x}"), 2);
+}
+
+TEST_F(JobTest, AnUnknownTokenStopsTheJobBeforeItLogsAnything) {
+    m_spec.presets = {{"From", "{last-month}"}};
+    m_spec.applyPrompts = true;
+    EXPECT_THROW(run(), JobSpecError);
+    m_spec.presets.clear();
+    m_spec.nameTemplate = "{name}_{region}";
+    EXPECT_THROW(run(), JobSpecError);
+    EXPECT_THAT(m_log.lines(), IsEmpty());
+}
+
+TEST_F(JobTest, ABurstReadsEachReportFirstAndRunsThoseThatAskOncePerValue) {
+    m_world.addDocument(source("Sales.rep"), {"Sales", {{"Region", "", true}}});
+    m_world.addDocument(source("Stock.rep"), {"Stock", {{"Region", "", false}}});
+    m_world.addDocument(source("Gone.rep"), {"Gone", {{"Region", "", true}}});
+    m_world.addFailure({"OpenDocument", "Cannot open it", 1000, source("Gone.rep"), 1});
+    m_spec.reports = std::vector<std::string>{"Stock.rep", "Sales.rep", "Gone.rep"};
+    m_spec.burst = {"Region", {"North", "South"}, ""};
+
+    const JobResult result = this->result();
+
+    // The reading opens and closes each report; one it cannot open runs once.
+    EXPECT_THAT(
+        m_world.callsOf({"OpenDocument", "CloseDocument"}),
+        ::testing::IsSupersetOf(std::vector<ScriptedCall>{{"OpenDocument", {source("Gone.rep")}},
+                                                          {"OpenDocument", {source("Sales.rep")}},
+                                                          {"CloseDocument", {}}}));
+    std::vector<std::string> processing;
+    for (const std::string& line : m_log.lines())
+        if (line.rfind("Processing: ", 0) == 0 || line.rfind("Saving to ", 0) == 0)
+            processing.push_back(line);
+    EXPECT_THAT(
+        processing,
+        ElementsAre("Processing: Gone.rep", "Saving to " + output("Gone.txt"),
+                    "Processing: Sales.rep [North]", "Saving to " + output("Sales_North.txt"),
+                    "Processing: Sales.rep [South]", "Saving to " + output("Sales_South.txt"),
+                    "Processing: Stock.rep", "Saving to " + output("Stock.txt")));
+    ASSERT_EQ(result.reports.size(), 4u);
+    EXPECT_EQ(result.reports[1].burstValue, "North");
+    EXPECT_EQ(result.reports[2].burstValue, "South");
+    EXPECT_EQ(result.reports[3].burstValue, "");
+    EXPECT_EQ(result.outcome, JobOutcome::AllExported);
 }
 
 // Stops after the first report and counts what it was told.

@@ -87,7 +87,9 @@ protected:
                                    processes,
                                    clock,
                                    connections,
-                                   false};
+                                   false,
+                                   false,
+                                   terminal};
         return BatchCommand(environment).run(args);
     }
     std::vector<std::string> jobArgs(std::vector<std::string> extra = {}) {
@@ -109,6 +111,7 @@ protected:
     MemoryConnectionFolder connections;
     std::string input;
     std::string factoryError;
+    bool terminal = false; // whether standard error stands for a terminal
     reportapp::EngineOptions engineAsked;
     std::ostringstream out;
     std::ostringstream err;
@@ -137,6 +140,29 @@ TEST_F(BatchCommandTest, ExportsEveryReportOfTheFolderInListOrder) {
                     "LogOn", {"jo", "s3cret", "DemoCMS", "secWinAD", "True", "False"}}));
     EXPECT_EQ(processes.ended, std::vector<std::uint64_t>{7});
     EXPECT_FALSE(engineAsked.engine);
+}
+
+// On a terminal one progress line is redrawn in place and taken away before the summary;
+// the log on standard output stays as it is.
+TEST_F(BatchCommandTest, ATerminalShowsTheReportUnderWayAndItsRows) {
+    terminal = true;
+    world.beforeCall = [this](const support::ScriptedCall& call) {
+        if (call.operation == "ExportAsText" && engineAsked.rowsWritten)
+            engineAsked.rowsWritten(call.args.at(0) == inTarget("A.txt") ? 4096 : 12);
+    };
+    EXPECT_EQ(run(jobArgs({"--report", "c.REP", "--report", "A.rep", "--format", "TXT"})), kExitOk);
+    const std::string shown = err.str();
+    EXPECT_THAT(shown, ::testing::StartsWith("\r\x1b[KReport 1 of 2: A.rep\r\x1b[K"));
+    EXPECT_THAT(shown, HasSubstr("\r\x1b[KReport 1 of 2: A.rep, 4096 rows written"));
+    EXPECT_THAT(shown, HasSubstr("\r\x1b[KReport 2 of 2: c.REP, 12 rows written"));
+    EXPECT_THAT(shown, ::testing::EndsWith("\r\x1b[KExported 2 of 2 reports, 0 failed, in 0 s\n"));
+    EXPECT_THAT(outLines(), ::testing::Contains("Processing: c.REP"));
+    EXPECT_EQ(out.str().find('\r'), std::string::npos);
+
+    // A pipe or a file gets none of it.
+    terminal = false;
+    EXPECT_EQ(run(jobArgs({"--report", "A.rep", "--format", "TXT"})), kExitOk);
+    EXPECT_EQ(err.str(), "Exported 1 of 1 report, 0 failed, in 0 s\n");
 }
 
 TEST_F(BatchCommandTest, SelectedReportsRunInListOrder) {
@@ -200,10 +226,11 @@ TEST_F(BatchCommandTest, AJobFileSaysWhichReportsRunAndWhetherItsPromptsApply) {
         const char* keys;
         std::vector<std::string> processed;
         bool promptsSet;
+        int status = kExitOk;
     };
     const Case cases[] = {
         {"", {"Processing: A.rep", "Processing: b.rep", "Processing: c.REP"}, false},
-        {"report = []", {}, false},
+        {"report = []", {}, false, batch::kExitNothingToRun},
         {"report = [\"A.rep\"]\n[prompt]\nRegion = \"North\"", {"Processing: A.rep"}, true},
         {"report = [\"A.rep\"]\napply-prompts = false\n[prompt]\nRegion = \"North\"",
          {"Processing: A.rep"},
@@ -211,7 +238,7 @@ TEST_F(BatchCommandTest, AJobFileSaysWhichReportsRunAndWhetherItsPromptsApply) {
     };
     for (const Case& c : cases) {
         const std::string job = temp.write("job.toml", c.keys);
-        EXPECT_EQ(run(jobArgs({"--job", job})), kExitOk) << c.keys << err.str();
+        EXPECT_EQ(run(jobArgs({"--job", job})), c.status) << c.keys << err.str();
         const std::vector<std::string> lines = outLines();
         std::vector<std::string> processed;
         for (const std::string& line : lines)
@@ -250,12 +277,12 @@ TEST_F(BatchCommandTest, PasswordComesFromTheFirstLineOfItsFile) {
     EXPECT_EQ(out.str().find("from file"), std::string::npos);
 }
 
-TEST_F(BatchCommandTest, BadUsageNamesTheCauseAndShowsTheUsage) {
+TEST_F(BatchCommandTest, BadUsageNamesTheCauseInOneLine) {
     const std::string folder = inSource("d.rep");
     const std::string passwordInFolder =
         temp.write("folder-password.toml", "password-file = '" + folder + "'\n");
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases{
-        {jobArgs({"--report", "B.rep"}), "\"B.rep\""},
+        {jobArgs({"--report", "e.rep"}), "\"e.rep\""},
         {jobArgs({"--report", "d.rep"}), "\"d.rep\""},
         {{"--source", inSource("missing")}, inSource("missing")},
         {jobArgs({"--password-file", inSource("none.txt")}), inSource("none.txt")},
@@ -272,7 +299,7 @@ TEST_F(BatchCommandTest, BadUsageNamesTheCauseAndShowsTheUsage) {
         EXPECT_EQ(run(args), kExitUsage) << mentions;
         EXPECT_EQ(out.str(), "");
         EXPECT_THAT(err.str(), HasSubstr(mentions));
-        EXPECT_THAT(err.str(), HasSubstr("--source DIR"));
+        EXPECT_THAT(err.str(), ::testing::EndsWith("\nRun with --help for more information.\n"));
     }
     EXPECT_TRUE(world.calls().empty());
 }

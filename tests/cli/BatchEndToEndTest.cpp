@@ -13,6 +13,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <sstream>
 #include <thread>
@@ -52,6 +53,10 @@ std::vector<std::string> exportedLines(const std::string& entry, const std::stri
     lines.insert(lines.end(),
                  {"Refreshing report", "Calling export routine", "Saving to " + output});
     return lines;
+}
+
+std::string firstLine(const std::string& text) {
+    return text.substr(0, text.find('\n'));
 }
 
 std::string dateUtc(std::time_t moment) {
@@ -96,6 +101,15 @@ protected:
     }
     std::string output(const std::string& name) const { return target + "/" + name; }
 
+public:
+    // One shard of a folder's reports, exported to a target of its own.
+    ChildResult runShard(const std::string& source, const std::string& shard) {
+        const std::string into = temp.folder("shard " + std::to_string(++m_shardRuns));
+        return batch({"--engine", "local", "--profile", profile, "--source", source, "--target",
+                      into, "--logon", "FreehandSQL", "--format", "TXT", "--shard", shard});
+    }
+
+protected:
     // Checks the frame of a job's log and gives the lines between "Login ok" and
     // "Closing Business Objects".
     static std::vector<std::string> jobBody(const ChildResult& result,
@@ -117,6 +131,7 @@ protected:
     std::string home;
     std::string target;
     std::string profile;
+    int m_shardRuns = 0;
 };
 
 const std::vector<std::string> kUniverseLogon{"Universe login", "Logging to DemoCMS"};
@@ -259,6 +274,9 @@ TEST_F(ReadBack, Pdf) {
     expectRows(text);
     EXPECT_THAT(text, HasSubstr("Südwest"));
     EXPECT_THAT(text, HasSubstr("Sales by region, 2024-2025"));
+    // The run's local date and time beside the page number.
+    EXPECT_THAT(text, ::testing::ContainsRegex("[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2} +"
+                                               "Page 1 of 1"));
 }
 
 TEST_F(ReadBack, Excel) {
@@ -285,6 +303,13 @@ TEST_F(BatchEndToEnd, ReadPromptsListsEachNewPromptOnce) {
                             "Reading prompt: To month (YYYY-MM)", "Processing: Regional Sales.rep",
                             "Reading prompt: Enter region:", "Closing Business Objects"));
     EXPECT_EQ(fs::directory_iterator(target), fs::directory_iterator());
+}
+
+// What the steps after the failed opening of "a malformed.rep" give as its reason.
+std::string malformedLine(const std::string& source) {
+    return "No report document is open (Cannot open report file \"" + source +
+           "/a malformed.rep\": line 1, column 17: unescaped control characters other than TAB "
+           "(U+0009) are explicitly prohibited), so this step cannot run";
 }
 
 // Broken reports in a folder of their own, beside a database the sqlite3 tool made.
@@ -322,7 +347,7 @@ TEST_F(BrokenFixtures, EachBrokenReportFailsWithItsCauseAndTheOthersGoOn) {
     const ChildResult result = standalone({});
     EXPECT_EQ(result.status, 1) << result.err;
     std::vector<std::string> expected = exportedLines("a malformed.rep", "");
-    expected.insert(expected.end(), {"No report document is open, so this step cannot run",
+    expected.insert(expected.end(), {malformedLine(source),
                                      "Error while processing " + source + "/a malformed.rep"});
     const std::string noDatabase = output("b no database.txt");
     for (const auto& line : exportedLines("b no database.rep", noDatabase))
@@ -390,7 +415,13 @@ TEST_F(BrokenFixtures, ALaterReportOfTheSameNameNeverReplacesTheFirstOutput) {
                      "Error while processing " + source + "/y second.rep"});
     EXPECT_EQ(jobBody(result, kStandalone), expected);
     EXPECT_EQ(readFile(same), "name\r\nLamp\r\nChair\r\n");
-    EXPECT_THAT(result.err, MatchesRegex("Exported 1 of 2 reports, 1 failed, in [0-9]+ s\n"));
+    EXPECT_THAT(firstLine(result.err),
+                MatchesRegex("Exported 1 of 2 reports, 1 failed, in [0-9]+ s"));
+    // Below the summary, each failed report with its reason.
+    EXPECT_THAT(linesOf(result.err),
+                ElementsAre(::testing::_, "Failed: " + source + "/y second.rep: Not saved: \"" +
+                                              same + "\" was already written in this job by \"" +
+                                              source + "/x first.rep\""));
 }
 
 // A night's job from a job file: a report whose query never ends is given up on, the
@@ -418,7 +449,8 @@ TEST_F(BrokenFixtures, AJobFileRunsUnattendedWithAWatchdogAndASummary) {
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "Standalone mode"), 2);
     EXPECT_EQ(readFile(output("b good.txt")), "name\tprice\r\nLamp\t9.5\r\nChair\t20\r\n");
     EXPECT_FALSE(fs::exists(output("a endless.txt")));
-    EXPECT_THAT(result.err, MatchesRegex("Exported 1 of 2 reports, 1 failed, in [0-9]+ s\n"));
+    EXPECT_THAT(firstLine(result.err),
+                MatchesRegex("Exported 1 of 2 reports, 1 failed, in [0-9]+ s"));
     const std::string json = readFile(summary);
     EXPECT_THAT(json, HasSubstr("\"status\": \"failed\", \"attempts\": 1"));
     EXPECT_THAT(json, HasSubstr("\"error\": \"Timed out after 1 s while refreshing\""));
@@ -446,7 +478,8 @@ TEST_F(BrokenFixtures, AnEndlessQueryFailsAtTheBoundOnItsStoredRows) {
         << result.out;
     EXPECT_FALSE(fs::exists(output("e endless.txt")));
     EXPECT_THAT(lines, ::testing::Contains("Error while processing " + source + "/e endless.rep"));
-    EXPECT_THAT(result.err, MatchesRegex("Exported 0 of 1 report, 1 failed, in [0-9]+ s\n"));
+    EXPECT_THAT(firstLine(result.err),
+                MatchesRegex("Exported 0 of 1 report, 1 failed, in [0-9]+ s"));
 }
 
 std::vector<std::string> namesIn(const std::string& folder) {
@@ -457,14 +490,17 @@ std::vector<std::string> namesIn(const std::string& folder) {
     return names;
 }
 
-// A long PDF export given up on: it is interrupted, the older output stays, and neither the
+// A long PDF export given up on (each name carries a mark, which takes the slow path of the
+// layout): it is interrupted, the older output stays, and neither the
 // output nor a temporary file turns up, then or later. Temporary files that an ended
 // process left are removed at the start, those of a running process stay.
 TEST_F(BrokenFixtures, ATimedOutExportLeavesTheOlderOutputAndNoTemporaryFile) {
-    temp.write("broken/long.rep",
-               "database = \"shop.sqlite\"\nquery = \"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
-               "SELECT i + 1 FROM n WHERE i < 300000) SELECT i AS Id, 'Row ' || i AS Name FROM "
-               "n\"\n");
+    temp.write(
+        "broken/long.rep",
+        "database = \"shop.sqlite\"\nquery = \"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+        "SELECT i + 1 FROM n WHERE i < 300000) SELECT i AS Id, 'Row ' || i || char(769) AS Name "
+        "FROM "
+        "n\"\n");
     temp.write("out/long.pdf", "older output");
     // No process has an id past the 2^22 a Linux system gives out.
     temp.write("out/.vantrel-4194305-0.tmp", "left by an ended process");
@@ -523,8 +559,8 @@ protected:
                             "Job stopped by " + name));
         }
         EXPECT_THAT(result.out, Not(HasSubstr("Processing: b quick.rep")));
-        EXPECT_THAT(result.err,
-                    MatchesRegex("Exported 0 of 2 reports, 1 failed, 1 not run, in [0-9]+ s\n"));
+        EXPECT_THAT(firstLine(result.err),
+                    MatchesRegex("Exported 0 of 2 reports, 1 failed, 1 not run, in [0-9]+ s"));
         const std::string json = readFile(summary);
         EXPECT_THAT(json, HasSubstr("\"status\": \"failed\", \"attempts\": 1"));
         EXPECT_THAT(json, HasSubstr("\"error\": \"Stopped by " + name + "\""));
@@ -578,19 +614,6 @@ TEST_F(BrokenFixtures, AJobFileThatHoldsAPasswordIsRefused) {
     EXPECT_THAT(result.out + result.err, Not(HasSubstr(kPassword)));
 }
 
-TEST_F(BrokenFixtures, AnUnusableTargetFailsEachExport) {
-    const std::string file = temp.write("not a folder", "");
-    for (const std::string& unusable : {temp.str() + "/missing", file}) {
-        const ChildResult result = standalone({"--report", "d good.rep"}, unusable);
-        EXPECT_EQ(result.status, 1) << result.err;
-        const std::vector<std::string> body = jobBody(result, kStandalone);
-        ASSERT_EQ(body.size(), 7u) << result.out;
-        EXPECT_EQ(body[4], "Saving to " + unusable + "/d good.txt");
-        EXPECT_THAT(body[5], HasSubstr(unusable + "/d good.txt"));
-        EXPECT_EQ(body[6], "Error while processing " + source + "/d good.rep");
-    }
-}
-
 TEST_F(BrokenFixtures, ARefusedLogonEndsTheJob) {
     const ChildResult result = batch({"--profile", profile, "--source", source, "--target", target,
                                       "--cms", "NoSuchCMS", "--password-stdin"},
@@ -604,7 +627,8 @@ TEST_F(BrokenFixtures, ARefusedLogonEndsTheJob) {
     EXPECT_THAT(result.out + result.err, Not(HasSubstr(kPassword)));
 }
 
-TEST_F(BrokenFixtures, BadUsageExitsWith64AndShowsTheUsage) {
+// Bad usage is one line naming the cause, then where the help is.
+TEST_F(BrokenFixtures, BadUsageExitsWith64InOneLine) {
     struct UsageCase {
         std::vector<std::string> args;
         std::string mentions;
@@ -623,21 +647,240 @@ TEST_F(BrokenFixtures, BadUsageExitsWith64AndShowsTheUsage) {
         {{"--min-temp-free", "12X"}, "--min-temp-free: \"12X\" is not a size"},
         {{"--source", temp.str() + "/nowhere"}, temp.str() + "/nowhere"},
         {{"--source", source, "--report", "e missing.rep"}, "e missing.rep"},
-        {{"--source", source, "--password-file", temp.str() + "/no-password"},
+        {{"--source", source, "--cms", "DemoCMS", "--password-file", temp.str() + "/no-password"},
          temp.str() + "/no-password"},
-        {{"--source", source, "--password-file", source},
+        {{"--source", source, "--cms", "DemoCMS", "--password-file", source},
          "Cannot read the password file \"" + source + "\": it is a folder"},
         {{"--job", source}, "Cannot open job file \"" + source + "\": it is a folder"},
         {{"--source", source, "--report-timeout", "nan"},
          "--report-timeout: must be a number of seconds from 0.001 to 604800"},
         {{"--source", source, "--report-timeout", "1e300"}, "from 0.001 to 604800"},
+        {{"--source", source, "--report-timeout", "0"}, "from 0.001 to 604800"},
+        {{"--retries", "500"}, "--retries: must be a whole number from 0 to 100, not \"500\""},
+        {{"--retries", "x"}, "--retries: must be a whole number from 0 to 100, not \"x\""},
+        {{"--source", source, "--report", "d good.rep", "a malformed.rep"},
+         "not expected: a malformed.rep (--report and --prompt take one value each; repeat the "
+         "option for more)"},
     };
     for (const UsageCase& c : cases) {
         const ChildResult result = batch(c.args);
         EXPECT_EQ(result.status, 64) << c.mentions << ": " << result.err;
         EXPECT_EQ(result.out, "") << c.mentions;
-        EXPECT_THAT(result.err, HasSubstr(c.mentions));
-        EXPECT_THAT(result.err, HasSubstr("Usage: vantrel-batch [OPTIONS]"));
+        const std::vector<std::string> lines = linesOf(result.err);
+        ASSERT_EQ(lines.size(), 2u) << result.err;
+        EXPECT_THAT(lines[0], ::testing::StartsWith("vantrel-batch: "));
+        EXPECT_THAT(lines[0], HasSubstr(c.mentions));
+        EXPECT_EQ(lines[1], "Run with --help for more information.");
+    }
+}
+
+// What a command line case starts from: the broken fixtures run standalone to TXT, the
+// example reports logged on to the example CMS, an empty source folder, or only its own
+// arguments.
+enum class Fixture { Broken, Examples, Empty, None };
+
+// One command line as a scheduler would give it and what it must be told. In the texts,
+// {src} is the broken fixtures' folder, {out} the target, {tmp} the test's folder, {reports}
+// the example reports and {profile} the example profile. With JSON fragments the run also
+// writes a summary, which must hold each of them.
+struct CliCase {
+    const char* what;
+    Fixture fixture;
+    std::vector<std::string> args;
+    int status;
+    std::string err; // a line or a fragment that standard error holds
+    std::vector<std::string> json;
+};
+
+const CliCase kCliCases[] = {
+    {"a report file that cannot be read gives its reason after the summary",
+     Fixture::Broken,
+     {"--report", "a malformed.rep"},
+     1,
+     "\nFailed: {src}/a malformed.rep: No report document is open (Cannot open report file "
+     "\"{src}/a malformed.rep\": line 1, column 17: ",
+     {"\"exit_status\": 1", "\"failed\": 1",
+      "\"error\": \"No report document is open (Cannot open report file \\\"{src}/a "
+      "malformed.rep"}},
+    {"a refused logon tells the application's reason",
+     Fixture::None,
+     {"--engine", "local", "--profile", "{profile}", "--source", "{reports}", "--target", "{out}",
+      "--cms", "NoSuchCMS"},
+     2,
+     "vantrel-batch: The logon was refused: Cannot log on to \"NoSuchCMS\": no connection file",
+     {"\"exit_status\": 2", "\"error\": \"The logon was refused: Cannot log on to"}},
+    {"a prompt reading after a refused logon",
+     Fixture::None,
+     {"--engine", "local", "--profile", "{profile}", "--source", "{reports}", "--cms", "NoSuchCMS",
+      "--read-prompts"},
+     2,
+     "",
+     {}},
+    {"a preset prompt that no report asks, with the name it is near",
+     Fixture::Examples,
+     {"--report", "Regional Sales.rep", "--format", "TXT", "--prompt", "Enter region=South"},
+     0,
+     "\nvantrel-batch: warning: No report that ran asks the prompt \"Enter region\"; did you mean "
+     "\"Enter "
+     "region:\"?\n",
+     {"\"warnings\": [\"No report that ran asks the prompt \\\"Enter region\\\"; did you "
+      "mean \\\"Enter region:\\\"?\"]"}},
+    {"a preset prompt that no report asks, near no name",
+     Fixture::Examples,
+     {"--report", "Regional Sales.rep", "--format", "TXT", "--prompt", "Colour=Red"},
+     0,
+     "\nvantrel-batch: warning: No report that ran asks the prompt \"Colour\", so its value was "
+     "not used\n",
+     {}},
+    {"a Universe logon without a CMS",
+     Fixture::None,
+     {"--source", "{src}"},
+     64,
+     "vantrel-batch: a Universe logon needs --cms NAME; use --logon FreehandSQL for a standalone "
+     "run\n",
+     {}},
+    {"a Universe logon without a CMS from a job file",
+     Fixture::None,
+     {"--job", "{tmp}/universe.toml"},
+     64,
+     "vantrel-batch: a Universe logon needs --cms NAME",
+     {}},
+    {"an empty source folder",
+     Fixture::Empty,
+     {},
+     3,
+     "Nothing to run: the source folder \"{tmp}/empty\" holds no report\n",
+     {"\"exit_status\": 3", "\"summary\": \"Nothing to run: the source folder", "\"selected\": 0"}},
+    {"no report selected",
+     Fixture::Broken,
+     {"--job", "{tmp}/none.toml"},
+     3,
+     "Nothing to run: no report is selected\n",
+     {}},
+    {"a target that does not exist",
+     Fixture::None,
+     {"--source", "{src}", "--logon", "FreehandSQL", "--target", "{tmp}/missing"},
+     64,
+     "vantrel-batch: The target folder \"{tmp}/missing\" does not exist\n",
+     {}},
+    {"a target that is a file",
+     Fixture::None,
+     {"--source", "{src}", "--logon", "FreehandSQL", "--target", "{tmp}/not a folder"},
+     64,
+     "vantrel-batch: The target \"{tmp}/not a folder\" is not a folder\n",
+     {}},
+    {"a summary that cannot be written",
+     Fixture::Broken,
+     {"--report", "d good.rep", "--summary-json", "{tmp}/no/summary.json"},
+     4,
+     "vantrel-batch: Cannot write the run summary to \"{tmp}/no/summary.json\"\n",
+     {}},
+    {"a failed report outranks a summary that cannot be written",
+     Fixture::Broken,
+     {"--report", "a malformed.rep", "--summary-json", "{tmp}/no/summary.json"},
+     1,
+     "Cannot write the run summary",
+     {}},
+    {"an exported report's summary holds the job's fields",
+     Fixture::Broken,
+     {"--report", "d good.rep"},
+     0,
+     "Exported 1 of 1 report, 0 failed",
+     {"\"started\": \"", "\"finished\": \"", "\"exported\": 1", "\"exit_status\": 0",
+      "\"error\": \"\"", "\"warnings\": []"}},
+    {"a job file's relative paths are taken from its folder",
+     Fixture::None,
+     {"--job", "{tmp}/jobs/relative.toml"},
+     0,
+     "Exported 1 of 1 report, 0 failed",
+     {}},
+    {"--password-stdin with nothing on standard input",
+     Fixture::None,
+     {"--source", "{reports}", "--cms", "DemoCMS", "--password-stdin"},
+     64,
+     "vantrel-batch: --password-stdin: standard input is empty; give the password on its first "
+     "line\nRun with --help for more information.\n",
+     {}},
+    {"a range error reads as a range",
+     Fixture::None,
+     {"--report-timeout", "0"},
+     64,
+     "vantrel-batch: --report-timeout: must be a number of seconds from 0.001 to 604800\n"
+     "Run with --help for more information.\n",
+     {}},
+    {"a report name in another letter case",
+     Fixture::Examples,
+     {"--report", "top products.rep", "--format", "TXT"},
+     0,
+     "Exported 1 of 1 report, 0 failed",
+     {"\"path\": \"{reports}/Top Products.rep\"", "\"status\": \"exported\""}},
+    {"a name that two entries match only in letter case",
+     Fixture::Broken,
+     {"--report", "e twin.rep"},
+     64,
+     "\"e TWIN.rep\" and \"e Twin.rep\" differ from it only in letter case",
+     {}},
+};
+
+std::string expanded(std::string text, const std::map<std::string, std::string>& places) {
+    for (const auto& [name, value] : places)
+        for (std::size_t at = text.find(name); at != std::string::npos;
+             at = text.find(name, at + value.size()))
+            text.replace(at, name.size(), value);
+    return text;
+}
+
+TEST_F(BrokenFixtures, EachCommandLineCaseEndsWithItsStatusAndSaysWhy) {
+    temp.folder("empty");
+    temp.write("not a folder", "");
+    temp.write("universe.toml", "source = '" + source + "'\ntarget = '" + target + "'\n");
+    temp.write("none.toml", "report = []\n");
+    temp.folder("jobs");
+    temp.write("jobs/relative.toml",
+               "source = '../broken'\ntarget = '../out'\nprofile = '../home'\nlogon = "
+               "'FreehandSQL'\nformat = 'TXT'\nreport = ['d good.rep']\n");
+    temp.write("broken/e Twin.rep", "");
+    temp.write("broken/e TWIN.rep", "");
+    const std::map<std::string, std::string> places{{"{src}", source},
+                                                    {"{out}", target},
+                                                    {"{tmp}", temp.str()},
+                                                    {"{reports}", kReports},
+                                                    {"{profile}", profile}};
+    const std::string summary = temp.str() + "/summary.json";
+    for (const CliCase& c : kCliCases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> args;
+        for (const std::string& arg : c.args)
+            args.push_back(expanded(arg, places));
+        if (!c.json.empty()) {
+            fs::remove(summary);
+            args.insert(args.end(), {"--summary-json", summary});
+        }
+        ChildResult result;
+        switch (c.fixture) {
+        case Fixture::Broken:
+            result = standalone(args);
+            break;
+        case Fixture::Examples:
+            result = examples(args);
+            break;
+        case Fixture::Empty:
+            args.insert(args.begin(), {"--profile", home, "--source", temp.str() + "/empty",
+                                       "--target", target, "--logon", "FreehandSQL"});
+            result = batch(args);
+            break;
+        case Fixture::None:
+            result = batch(args);
+            break;
+        }
+        EXPECT_EQ(result.status, c.status) << result.err;
+        EXPECT_THAT(result.err, HasSubstr(expanded(c.err, places)));
+        if (c.status == 64) {
+            EXPECT_EQ(result.out, "");
+        }
+        const std::string json = readFile(summary);
+        for (const std::string& fragment : c.json)
+            EXPECT_THAT(json, HasSubstr(expanded(fragment, places)));
     }
 }
 
@@ -725,7 +968,8 @@ TEST_F(BrokenFixtures, HostileReportFilesAreRefusedWithTheirCauseAndTheJobGoesOn
     }
     EXPECT_THAT(lines, Not(::testing::Contains("Processing: y folder.rep")));
     EXPECT_EQ(readFile(output("z good.txt")), "name\r\nLamp\r\nChair\r\n");
-    EXPECT_THAT(job.err, MatchesRegex("Exported 1 of 12 reports, 11 failed, in [0-9]+ s\n"));
+    EXPECT_THAT(firstLine(job.err),
+                MatchesRegex("Exported 1 of 12 reports, 11 failed, in [0-9]+ s"));
 }
 
 // Job files that would crash or mislead a run: each is refused as bad usage, naming the
@@ -772,8 +1016,9 @@ TEST_F(BrokenFixtures, HostileJobFilesAreRefusedAsBadUsage) {
     const std::string big = temp.write("big.toml", "retries = 1\n" + kFiveMiB);
     const std::string outside =
         temp.write("outside.toml", "source = '" + source + "'\nreport = ['../night.toml']\n");
-    const std::string passwordFolder = temp.write(
-        "pw-folder.toml", "source = '" + source + "'\npassword-file = '" + source + "'\n");
+    const std::string passwordFolder =
+        temp.write("pw-folder.toml", "source = '" + source +
+                                         "'\ncms = 'DemoCMS'\npassword-file = '" + source + "'\n");
     const std::string tooLong = temp.str() + "/" + std::string(300, 'j') + ".toml";
     const std::pair<std::string, std::string> refused[] = {
         {big, "Cannot open job file \"" + big + "\": it is larger than 4 MiB"},
@@ -789,10 +1034,177 @@ TEST_F(BrokenFixtures, HostileJobFilesAreRefusedAsBadUsage) {
     }
 }
 
+// The lines of one burst run of "Regional Sales.rep" exported to `output`.
+std::vector<std::string> burstLines(const std::string& value, const std::string& output) {
+    return {"Processing: Regional Sales.rep [" + value + "]",
+            "Open report file",
+            "Setting prompts",
+            "Set prompt Enter region: to " + value,
+            "Refreshing report",
+            "Calling export routine",
+            "Saving to " + output};
+}
+
+TEST_F(BatchEndToEnd, ABurstRunsEachReportThatAsksThePromptOncePerValue) {
+    const std::string json = temp.str() + "/summary.json";
+    const ChildResult result =
+        examples({"--report", "Regional Sales.rep", "--report", "Sales by Region.rep", "--format",
+                  "TXT", "--burst", "Enter region:=North,South", "--summary-json", json});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_THAT(result.err, MatchesRegex("Exported 3 of 3 reports, 0 failed, in [0-9]+ s\n"));
+    std::vector<std::string> expected = burstLines("North", output("Regional Sales_North.txt"));
+    const auto south = burstLines("South", output("Regional Sales_South.txt"));
+    const auto once = exportedLines("Sales by Region.rep", output("Sales by Region.txt"));
+    expected.insert(expected.end(), south.begin(), south.end());
+    expected.insert(expected.end(), once.begin(), once.end());
+    EXPECT_EQ(jobBody(result, kUniverseLogon), expected);
+
+    const std::string north = readFile(output("Regional Sales_North.txt"));
+    EXPECT_THAT(north, HasSubstr("\r\n2025-01\t"));
+    EXPECT_NE(north, readFile(output("Regional Sales_South.txt")));
+    const std::string summary = readFile(json);
+    EXPECT_THAT(summary, HasSubstr("Regional Sales_North.txt\", \"status\": \"exported\""));
+    EXPECT_THAT(summary, HasSubstr(", \"burst\": \"North\"}"));
+    EXPECT_THAT(summary, HasSubstr(", \"burst\": \"South\"}"));
+    EXPECT_THAT(summary, HasSubstr("Sales by Region.txt\", \"status\": \"exported\", \"attempts\": "
+                                   "1"));
+    EXPECT_EQ(std::count(summary.begin(), summary.end(), '{'), 4) << summary;
+}
+
+TEST_F(BatchEndToEnd, BurstValuesFromAFileNameTheOutputsThroughTheTemplateAndTheAffix) {
+    const std::string values = temp.write("regions.txt", "\xEF\xBB\xBFNorth\r\nSouth, East\n\n");
+    const ChildResult result = examples(
+        {"--report", "Regional Sales.rep", "--format", "TXT", "--burst", "Enter region:=@" + values,
+         "--name-template", "{file} ({prompt:Enter region:})", "--affix", "Date", "--affix-after"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(target))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_THAT(names[0], MatchesRegex("Regional Sales \\(North\\)_[0-9-]+\\.txt"));
+    EXPECT_THAT(names[1], MatchesRegex("Regional Sales \\(South, East\\)_[0-9-]+\\.txt"));
+    EXPECT_THAT(result.out, HasSubstr("Processing: Regional Sales.rep [South, East]\n"));
+}
+
+TEST_F(BatchEndToEnd, ANameTemplateBuildsTheOutputsNamesAndIsRefusedWhereItCannot) {
+    const std::time_t before = std::time(nullptr);
+    const ChildResult named =
+        examples({"--report", "Product Sales.rep", "--report", "Sales by Region.rep", "--format",
+                  "TXT", "--prompt", "Category=Seating", "--name-template",
+                  "{file}-{name}-{today:%Y} {{{prompt:Category}}}"});
+    const std::time_t after = std::time(nullptr);
+    EXPECT_EQ(named.status, 1) << named.err;
+    const std::string year = dateUtc(before).substr(0, 4);
+    EXPECT_EQ(year, dateUtc(after).substr(0, 4)) << "the year turned during the test";
+    EXPECT_TRUE(
+        fs::is_regular_file(output("Product Sales-Product Sales-" + year + " {Seating}.txt")));
+    // The other report asks no prompt "Category", so the template cannot name its output.
+    EXPECT_THAT(named.out, HasSubstr("The name template \"{file}-{name}-{today:%Y} "
+                                     "{{{prompt:Category}}}\" cannot name the output: "
+                                     "{prompt:Category} names a prompt the report does not have\n"
+                                     "Error while processing " +
+                                     kReports + "/Sales by Region.rep\n"));
+
+    const ChildResult separator = examples({"--report", "Sales by Region.rep", "--format", "TXT",
+                                            "--name-template", "{name}/{today}"});
+    EXPECT_EQ(separator.status, 1);
+    EXPECT_THAT(separator.out, HasSubstr("holds a path separator"));
+
+    const struct {
+        std::vector<std::string> args;
+        std::string message;
+    } refused[] = {
+        {{"--name-template", "{name}_{tomorrow}"},
+         "vantrel-batch: The name template \"{name}_{tomorrow}\" cannot be used: {tomorrow} is "
+         "no known token; write \"{{\" and \"}}\" for braces\n"},
+        {{"--prompt", "Enter region:={North}"},
+         "vantrel-batch: The value \"{North}\" of the prompt \"Enter region:\" cannot be used: "
+         "{North} is no known token; write \"{{\" and \"}}\" for braces\n"},
+        {{"--burst", "Enter region:=North,,South"},
+         "vantrel-batch: The burst of the prompt \"Enter region:\" has an empty value\n"},
+        {{"--burst", "Enter region:=@" + temp.str() + "/none.txt"},
+         "Cannot read the burst values from \"" + temp.str() + "/none.txt\""},
+    };
+    for (const auto& c : refused) {
+        const ChildResult result = examples(c.args);
+        EXPECT_EQ(result.status, 64) << c.message;
+        EXPECT_THAT(result.err, HasSubstr(c.message));
+        EXPECT_EQ(result.out, "");
+    }
+}
+
+// The reports each shard of a folder runs, by their "Processing: " lines.
+std::vector<std::vector<std::string>> shardsOf(BatchEndToEnd& test, int count,
+                                               const std::string& source) {
+    std::vector<std::vector<std::string>> shards;
+    for (int k = 1; k <= count; ++k) {
+        const ChildResult result =
+            test.runShard(source, std::to_string(k) + "/" + std::to_string(count));
+        EXPECT_EQ(result.status, 0) << result.err;
+        std::vector<std::string> names;
+        for (const std::string& line : linesOf(result.out))
+            if (line.rfind("Processing: ", 0) == 0)
+                names.push_back(line.substr(12));
+        shards.push_back(names);
+    }
+    return shards;
+}
+
+TEST_F(BatchEndToEnd, ShardsAreDisjointCoverTheFolderAndKeepTheirReportsWhenOneIsAdded) {
+    const std::string source = temp.folder("copy/reports");
+    fs::create_symlink(kExamples + "/sales.sqlite", temp.path() / "copy/sales.sqlite");
+    for (const auto& entry : fs::directory_iterator(kReports))
+        fs::copy_file(entry.path(), fs::path(source) / entry.path().filename());
+
+    const auto before = shardsOf(*this, 3, source);
+    std::vector<std::string> all;
+    for (const auto& shard : before)
+        all.insert(all.end(), shard.begin(), shard.end());
+    std::sort(all.begin(), all.end());
+    EXPECT_THAT(all, ElementsAre("Monthly Summary.rep", "Product Sales.rep", "Regional Sales.rep",
+                                 "Sales by Region.rep", "Top Products.rep"));
+
+    fs::copy_file(kReports + "/Monthly Summary.rep", fs::path(source) / "Added Later.rep");
+    const auto after = shardsOf(*this, 3, source);
+    std::size_t added = 0;
+    for (std::size_t k = 0; k < after.size(); ++k) {
+        std::vector<std::string> kept = after[k];
+        const auto found = std::find(kept.begin(), kept.end(), "Added Later.rep");
+        if (found != kept.end()) {
+            kept.erase(found);
+            ++added;
+        }
+        EXPECT_EQ(kept, before[k]) << "shard " << k + 1;
+    }
+    EXPECT_EQ(added, 1u);
+}
+
+TEST_F(BatchEndToEnd, AnEmptyShardOfAFolderWithReportsSaysSoAndExitsZero) {
+    const std::string source = temp.folder("one/reports");
+    fs::create_symlink(kExamples + "/sales.sqlite", temp.path() / "one/sales.sqlite");
+    fs::copy_file(kReports + "/Monthly Summary.rep", fs::path(source) / "Monthly Summary.rep");
+    int empty = 0;
+    for (const char* shard : {"1/2", "2/2"}) {
+        const ChildResult result = runShard(source, shard);
+        EXPECT_EQ(result.status, 0) << result.err;
+        if (result.out.find("Processing: Monthly Summary.rep\n") != std::string::npos)
+            continue;
+        ++empty;
+        EXPECT_EQ(result.out,
+                  "Shard " + std::string(shard) + " holds none of the 1 selected report\n");
+        EXPECT_EQ(result.err, "");
+    }
+    EXPECT_EQ(empty, 1);
+}
+
 TEST_F(BrokenFixtures, HelpAndVersion) {
     const ChildResult help = batch({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_THAT(help.out, HasSubstr("--password-file FILE"));
+    // One name per --report, as the README shows it.
+    EXPECT_THAT(help.out, HasSubstr("--report NAME   "));
+    EXPECT_THAT(help.out, HasSubstr("repeat --report for more"));
     const ChildResult version = batch({"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_THAT(version.out, MatchesRegex("vantrel-batch [0-9]+\\.[0-9]+\\.[0-9]+\n"));

@@ -45,7 +45,26 @@ const UsageCase kUsageCases[] = {
     {{"--report-timeout", "604800.5"}, kTimeoutRange},
     {{"--report-timeout", "0.0004"}, kTimeoutRange},
     {{"--report-timeout", "ten"}, kTimeoutRange},
+    {{"--shard", "0/3"}, "\"0/3\" is not K/N with N from 1 to 100000 and K from 1 to N"},
+    {{"--shard", "4/3"}, "\"4/3\" is not K/N"},
+    {{"--shard", "1/0"}, "\"1/0\" is not K/N"},
+    {{"--shard", "1of3"}, "\"1of3\" is not K/N"},
+    {{"--burst", "Region"}, "\"Region\" is not NAME=V1,V2,... or NAME=@FILE"},
+    {{"--burst", "=North"}, "The burst has no prompt name"},
+    {{"--burst", "Region="}, "has no values"},
+    {{"--burst", "Region=@"}, "has no values"},
 };
+
+TEST(CommandLine, TakesTheNightlyOptions) {
+    const ParseOutcome outcome = parse({"--name-template", "{file}_{today}", "--burst",
+                                        "Enter region:=North,South=1", "--shard", "2/3"});
+    ASSERT_EQ(outcome.kind, Kind::Run) << outcome.text;
+    EXPECT_EQ(outcome.job.nameTemplate, "{file}_{today}");
+    EXPECT_EQ(outcome.job.burst, (batch::Burst{"Enter region:", {"North", "South=1"}, ""}));
+    EXPECT_EQ(outcome.job.shard, (batch::Shard{2, 3}));
+    EXPECT_EQ(parse({"--burst", "Region=@/data/regions.txt"}).job.burst,
+              (batch::Burst{"Region", {}, "/data/regions.txt"}));
+}
 
 TEST(CommandLine, RefusesBadUsageNamingWhatIsWrong) {
     for (const UsageCase& c : kUsageCases) {

@@ -19,6 +19,7 @@ struct FakeControl {
     std::size_t openRow = 0;
     std::string text;
     std::string hint;
+    std::string toolTip;
     bool checked = false;
     double number = 0.0;
     bool enabled = true;
@@ -52,6 +53,7 @@ public:
     std::string text(Control control) override { return at(control).text; }
     void setText(Control control, const std::string& text) override { at(control).text = text; }
     void setHint(Control control, const std::string& hint) override { at(control).hint = hint; }
+    void setToolTip(Control control, const std::string& tip) override { at(control).toolTip = tip; }
     bool checked(Control control) override { return at(control).checked; }
     void setChecked(Control control, bool checked) override { at(control).checked = checked; }
     double number(Control control) override { return at(control).number; }

@@ -45,7 +45,9 @@ std::vector<std::string> settingsOf(Desk& desk) {
     std::optional<std::string> options;
     view.runOptionsEdit = [&options](FakeWindow& dialog) {
         options = "timeout " + std::to_string(dialog.number(Control::ReportTimeout)) + " retries " +
-                  std::to_string(dialog.number(Control::Retries));
+                  std::to_string(dialog.number(Control::Retries)) + " template " +
+                  dialog.text(Control::NameTemplate) + " burst " +
+                  dialog.text(Control::BurstPrompt) + "=" + dialog.text(Control::BurstValues);
     };
     desk.click(Control::RunOptions);
     view.runOptionsEdit = nullptr;
@@ -73,6 +75,9 @@ void setEverything(Desk& desk, const std::string& drive, const std::string& targ
     desk.view.runOptionsEdit = [](FakeWindow& dialog) {
         dialog.setNumber(Control::ReportTimeout, 90);
         dialog.setNumber(Control::Retries, 3);
+        dialog.setText(Control::NameTemplate, "{file} {prompt:Year}");
+        dialog.setText(Control::BurstPrompt, "Enter region:");
+        dialog.setText(Control::BurstValues, "North,South");
     };
     desk.click(Control::RunOptions);
     desk.view.runOptionsEdit = nullptr;
@@ -101,6 +106,9 @@ TEST(MainFormJobs, ASavedJobOpensIntoAFreshWindowWithEverySetting) {
     EXPECT_EQ(job.engine, reportapp::Engine::Local);
     EXPECT_EQ(job.profile, world.engineProfile);
     EXPECT_EQ(job.reportTimeout, std::chrono::seconds(90));
+    EXPECT_EQ(job.burst, (batch::Burst{"Enter region:", {"North", "South"}, ""}));
+    EXPECT_THAT(settingsOf(first).back(), HasSubstr("template {file} {prompt:Year} burst "
+                                                    "Enter region:=North,South"));
 
     Desk second(world);
     second.view.jobToOpen = first.view.jobToSave;
@@ -125,7 +133,8 @@ TEST(MainFormJobs, OpeningAJobSetsEveryControlAndDefaultsWhatItLacks) {
     const std::string partial = DeskWorld::join(world.root.str(), "partial.toml");
     DeskWorld::writeText(partial, "source = '" + world.driveB +
                                       "'\nformat = \"txt\"\nretries = 1\n" +
-                                      "engine = \"local\"\npassword-file = \"/etc/vantrel/pw\"\n");
+                                      "engine = \"local\"\npassword-file = \"/etc/vantrel/pw\"\n" +
+                                      "shard = \"2/3\"\n");
     desk.view.jobToOpen = partial;
     desk.click(Control::OpenJob);
     ASSERT_THAT(world.messages.shown, IsEmpty());
@@ -149,12 +158,13 @@ TEST(MainFormJobs, OpeningAJobSetsEveryControlAndDefaultsWhatItLacks) {
                                             "entry b.rep 1",
                                             "entry c.rep 1"};
     EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 14), expected);
-    EXPECT_EQ(lines.back(), "timeout 0.000000 retries 1.000000");
+    EXPECT_EQ(lines.back(), "timeout 0.000000 retries 1.000000 template  burst =");
 
     const batch::JobSpec job = desk.logic.jobSpec();
     EXPECT_EQ(job.engine, reportapp::Engine::Local);
     EXPECT_EQ(job.passwordSource, batch::PasswordSource::File);
     EXPECT_EQ(job.passwordFile, "/etc/vantrel/pw");
+    EXPECT_EQ(job.shard, (batch::Shard{2, 3}));
 
     // report = [] selects none.
     DeskWorld::writeText(partial, "source = '" + world.driveB + "'\nreport = []\n");

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <sstream>
 
 using namespace vantrel;
 using namespace vantrel::desktest;
@@ -276,7 +277,6 @@ TEST(MainFormLogic, AJobRunsOnAWorkerAndLogsInOrder) {
     EXPECT_TRUE(std::regex_match(desk.view.text(Control::Status),
                                  std::regex("Exported 2 of 2 reports, 0 failed, in \\d+ s")))
         << desk.view.text(Control::Status);
-    EXPECT_EQ(desk.view.text(Control::Command1), "Start creating reports");
     EXPECT_TRUE(desk.view.at(Control::SrcFiles).enabled);
     EXPECT_EQ(desk.view.finishedRuns, 1);
 }
@@ -383,7 +383,118 @@ TEST(MainFormLogic, ATimedOutReportShowsInTheLogAndTheSummary) {
     ASSERT_NE(timedOut, lines.end());
     EXPECT_EQ(*(timedOut + 1), "Error while processing " + DeskWorld::join(world.driveA, "a.rep"));
     EXPECT_THAT(lines, ::testing::Contains("Saving to " + DeskWorld::join(world.driveA, "B.xls")));
-    EXPECT_TRUE(std::regex_match(desk.view.text(Control::Status),
-                                 std::regex("Exported 1 of 2 reports, 1 failed, in \\d+ s")))
+    EXPECT_TRUE(std::regex_match(
+        desk.view.text(Control::Status),
+        std::regex("Exported 1 of 2 reports, 1 failed, in \\d+ s; failed: a\\.rep")))
         << desk.view.text(Control::Status);
+    EXPECT_EQ(desk.view.at(Control::Status).toolTip,
+              DeskWorld::join(world.driveA, "a.rep") + ": Timed out after 1 s while refreshing");
+}
+
+// The status line names the first failed reports and counts the rest; its tool tip names
+// each with its reason, until the next run starts.
+TEST(MainFormLogic, TheStatusLineNamesTheFailedReports) {
+    DeskWorld world;
+    const std::vector<std::string> names{"a.rep", "b.rep", "c.rep", "d.rep", "e.rep", "f.rep"};
+    for (const std::string& name : names)
+        world.addReport(world.driveA, name, {name.substr(0, 1), {}});
+    for (const char* name : {"a.rep", "c.rep", "d.rep", "e.rep", "f.rep"})
+        world.scripted.addFailure(
+            {"OpenDocument", "Damaged file", 1000, DeskWorld::join(world.driveA, name), 0, 0});
+    Desk desk(world);
+    desk.choose(Control::LogonType, "FreehandSQL");
+    desk.selectReports(names);
+
+    desk.click(Control::Command1);
+    ASSERT_TRUE(desk.finishRun());
+
+    const std::string status = desk.view.text(Control::Status);
+    EXPECT_TRUE(std::regex_match(
+        status, std::regex("Exported 1 of 6 reports, 5 failed, in \\d+ s; failed: a\\.rep, "
+                           "c\\.rep, d\\.rep and 2 more")))
+        << status;
+    std::vector<std::string> tips;
+    std::istringstream lines(desk.view.at(Control::Status).toolTip);
+    for (std::string line; std::getline(lines, line);)
+        tips.push_back(line);
+    ASSERT_EQ(tips.size(), 5u) << desk.view.at(Control::Status).toolTip;
+    for (std::size_t i = 0; i < tips.size(); ++i)
+        EXPECT_THAT(tips[i], ::testing::StartsWith(
+                                 DeskWorld::join(world.driveA, i == 0 ? "a.rep" : names[i + 1]) +
+                                 ": No report document is open (Damaged file)"));
+
+    desk.click(Control::Command1);
+    EXPECT_EQ(desk.view.at(Control::Status).toolTip, "");
+    ASSERT_TRUE(desk.finishRun());
+}
+
+TEST(MainFormLogic, TheRunOptionsBurstAndNameTheReportsWithTheirDates) {
+    DeskWorld world;
+    world.addReport(world.driveA, "a.rep", {"Sales", {{"Region", "", true}, {"From", "", true}}});
+    world.addReport(world.driveA, "b.rep", {"Stock", {}});
+    Desk desk(world);
+    desk.choose(Control::LogonType, "FreehandSQL");
+    desk.selectReports({"a.rep", "b.rep"});
+    desk.logic.promptTable().preset("From", "{prev-month}");
+    desk.click(Control::ApplyPrompts);
+    std::string help;
+    desk.view.runOptionsEdit = [&help](FakeWindow& dialog) {
+        help = dialog.text(Control::DateTokenHelp);
+        dialog.setText(Control::NameTemplate, "{name} {prompt:Region} {yesterday}");
+        dialog.setText(Control::BurstPrompt, "Region");
+        dialog.setText(Control::BurstValues, "North,South");
+    };
+    desk.click(Control::RunOptions);
+    EXPECT_NE(help.find("{prev-month-start}"), std::string::npos) << help;
+    EXPECT_NE(help.find("{{"), std::string::npos) << help;
+
+    desk.click(Control::Command1);
+    ASSERT_TRUE(desk.finishRun());
+
+    const auto& lines = desk.view.log;
+    for (const char* value : {"North", "South"}) {
+        const auto processing =
+            std::find(lines.begin(), lines.end(), std::string("Processing: a.rep [") + value + "]");
+        ASSERT_NE(processing, lines.end()) << value;
+        EXPECT_THAT(std::vector<std::string>(processing + 1, processing + 5),
+                    ElementsAre("Open report file", "Setting prompts",
+                                "Set prompt Region to " + std::string(value),
+                                "Set prompt From to 2008-02"));
+        EXPECT_THAT(lines,
+                    ::testing::Contains(
+                        "Saving to " + DeskWorld::join(world.driveA, std::string("Sales ") + value +
+                                                                         " 2008-02-29.xls")));
+    }
+    // The other report asks no prompt "Region", so the template cannot name its output.
+    const auto other = std::find(lines.begin(), lines.end(), "Processing: b.rep");
+    ASSERT_NE(other, lines.end());
+    EXPECT_THAT(std::vector<std::string>(other + 1, lines.end()),
+                ::testing::Contains("The name template \"{name} {prompt:Region} {yesterday}\" "
+                                    "cannot name the output: {prompt:Region} names a prompt the "
+                                    "report does not have"));
+    EXPECT_EQ(desk.view.text(Control::Status).rfind("Exported 2 of 3 reports, 1 failed", 0), 0u)
+        << desk.view.text(Control::Status);
+}
+
+TEST(MainFormLogic, AnUnknownTokenOrABurstWithoutValuesIsAMessageAtStart) {
+    DeskWorld world;
+    world.addReport(world.driveA, "a.rep", {"Sales", {{"Region", "", true}}});
+    Desk desk(world);
+    desk.choose(Control::LogonType, "FreehandSQL");
+    desk.selectReports({"a.rep"});
+    desk.logic.promptTable().preset("Region", "{North}");
+    desk.click(Control::Command1);
+    desk.logic.promptTable().preset("Region", "{{North}}");
+    desk.view.runOptionsEdit = [](FakeWindow& dialog) {
+        dialog.setText(Control::BurstPrompt, "Region");
+    };
+    desk.click(Control::RunOptions);
+    desk.click(Control::Command1);
+
+    EXPECT_THAT(world.messages.shown,
+                ElementsAre("The value \"{North}\" of the prompt \"Region\" cannot be used: "
+                            "{North} is no known token; write \"{{\" and \"}}\" for braces",
+                            "The burst of the prompt \"Region\" has no values: give "
+                            "NAME=V1,V2,... or NAME=@FILE"));
+    EXPECT_THAT(desk.view.log, IsEmpty());
 }

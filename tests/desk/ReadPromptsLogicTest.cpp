@@ -44,6 +44,22 @@ void setValue(Desk& desk, const std::string& value) {
     desk.view.readPromptsLogic->SetVal_Click();
 }
 
+// Reads the prompts of the reports with a standalone logon.
+FakeWindow* readStandalone(Desk& desk, const std::vector<std::string>& reports) {
+    desk.choose(Control::LogonType, "FreehandSQL");
+    desk.selectReports(reports);
+    return readPrompts(desk);
+}
+
+// Gives each name its value in the open prompt dialog, then closes it.
+void setAndClose(Desk& desk, const std::vector<std::pair<std::string, std::string>>& values) {
+    for (const auto& [name, value] : values) {
+        pick(desk, name);
+        setValue(desk, value);
+    }
+    desk.view.closeReadPrompts();
+}
+
 // The prompt reader's logon dialog as it opens, with what the user does to it, then saved.
 void editLogon(DeskWorld& world, Desk& desk, const std::function<void(FakeWindow&)>& edit) {
     FakeWindow dialog;
@@ -105,12 +121,8 @@ TEST(ReadPromptsLogic, ALaterOpeningListsOnlyNewNamesAndAJobAppliesTheValues) {
     const std::string a = world.addReport(world.driveA, "a.rep", withPrompts("A", {"Region"}));
     world.addReport(world.driveA, "b.rep", withPrompts("B", {"Region", "Month"}));
     Desk desk(world);
-    desk.choose(Control::LogonType, "FreehandSQL");
-    desk.selectReports({"a.rep"});
-    ASSERT_TRUE(readPrompts(desk));
-    pick(desk, "Region");
-    setValue(desk, "North");
-    desk.view.closeReadPrompts();
+    ASSERT_TRUE(readStandalone(desk, {"a.rep"}));
+    setAndClose(desk, {{"Region", "North"}});
 
     std::size_t first = desk.view.log.size();
     FakeWindow* dialog = readPrompts(desk);
@@ -135,6 +147,40 @@ TEST(ReadPromptsLogic, ALaterOpeningListsOnlyNewNamesAndAJobAppliesTheValues) {
     ASSERT_TRUE(desk.finishRun());
     EXPECT_THAT(desk.logFrom(first), ::testing::Contains("Set prompt Region to North"));
     EXPECT_EQ(world.scripted.lastValues(a).at("Region"), "North");
+}
+
+// "Apply prompts" answers only the prompts given a value, an empty one included; the others
+// keep the report's own value, and a saved job holds only the values given.
+TEST(ReadPromptsLogic, OnlyTheValuesSetAreAppliedAndSaved) {
+    DeskWorld world;
+    support::ScriptedDocument document{
+        "P", {{"Category", "Seating", true}, {"From", "2025-01", true}, {"To", "2025-12", true}}};
+    const std::string path = world.addReport(world.driveA, "p.rep", document);
+    Desk desk(world);
+    ASSERT_TRUE(readStandalone(desk, {"p.rep"}));
+    setAndClose(desk, {{"From", "2024-06"}, {"To", ""}});
+    desk.click(Control::ApplyPrompts);
+
+    const std::size_t first = desk.view.log.size();
+    desk.click(Control::Command1);
+    ASSERT_TRUE(desk.finishRun());
+    const std::vector<std::string> lines = desk.logFrom(first);
+    EXPECT_THAT(lines, ::testing::Contains("Set prompt From to 2024-06"));
+    EXPECT_THAT(lines, ::testing::Contains("Set prompt To to "));
+    EXPECT_THAT(lines,
+                ::testing::Not(::testing::Contains(::testing::StartsWith("Set prompt Category"))));
+    EXPECT_EQ(world.scripted.lastValues(path),
+              (std::map<std::string, std::string>{
+                  {"Category", "Seating"}, {"From", "2024-06"}, {"To", ""}}));
+
+    EXPECT_EQ(desk.logic.jobSpec().presets,
+              (std::vector<batch::PromptPreset>{{"From", "2024-06"}, {"To", ""}}));
+    desk.view.jobToSave = DeskWorld::join(world.root.str(), "prompts.toml");
+    desk.click(Control::SaveJob);
+    const std::string saved = DeskWorld::readText(desk.view.jobToSave);
+    EXPECT_THAT(saved, ::testing::HasSubstr("From = '2024-06'"));
+    EXPECT_THAT(saved, ::testing::HasSubstr("To = ''"));
+    EXPECT_THAT(saved, ::testing::Not(::testing::HasSubstr("Category")));
 }
 
 TEST(ReadPromptsLogic, TheReadingLogsOnWithItsOwnSettings) {

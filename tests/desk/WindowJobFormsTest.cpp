@@ -15,7 +15,7 @@ using desk::Control;
 namespace {
 
 Control controlNamed(const std::string& name) {
-    for (int i = 0; i <= static_cast<int>(Control::Retries); ++i)
+    for (int i = 0; i <= static_cast<int>(Control::DateTokenHelp); ++i)
         if (desk::controlName(static_cast<Control>(i)) == name)
             return static_cast<Control>(i);
     throw std::invalid_argument("no control " + name);

@@ -110,10 +110,10 @@ TEST_F(JobFileTest, AKeyLeftOutTakesTheJobValuesDefault) {
          }},
         {"password-stdin = true",
          [](batch::JobSpec& j) { j.passwordSource = batch::PasswordSource::Stdin; }},
-        {"password-stdin = false\npassword-file = \"pw\"",
+        {"password-stdin = false\npassword-file = \"/etc/pw\"",
          [](batch::JobSpec& j) {
              j.passwordSource = batch::PasswordSource::File;
-             j.passwordFile = "pw";
+             j.passwordFile = "/etc/pw";
          }},
     };
     for (const Case& c : cases) {
@@ -162,6 +162,10 @@ const RefusedCase kRefused[] = {
      "line 1, column 19: \"max-result-size\" must be a size above 0 such as 512M or 16G (K, M, "
      "G, T: KiB to TiB), not \"1.5G\""},
     {"min-temp-free = \"0K\"", "\"min-temp-free\" must be a size above 0"},
+    {"shard = \"3/2\"", "line 1, column 9: \"shard\" must be K/N with N from 1 to 100000"},
+    {"shard = 2", "\"shard\" must be a string"},
+    {"burst = \"Region\"", "\"burst\": \"Region\" is not NAME=V1,V2,... or NAME=@FILE"},
+    {"burst = \"Region=\"", "has no values"},
     {"min-temp-free = \"1P\"", "not \"1P\""},
     {"max-result-size = 0", "\"max-result-size\" must be more than 0 bytes"},
     {"min-temp-free = -5", "\"min-temp-free\" must be more than 0 bytes"},
@@ -192,6 +196,9 @@ TEST_F(JobFileTest, WritesWhatItReadsBack) {
     job.engine = reportapp::Engine::Com;
     job.resultStore.maxResultSize = std::uint64_t{512} << 20;
     job.presets = {{"Year", "2007"}, {"Enter region:", "North \"East\""}, {"A = b", ""}};
+    job.nameTemplate = "{file}_{prev-month:%Y%m}";
+    job.burst = {"Enter region:", {"North", "South"}, ""};
+    job.shard = batch::Shard{2, 3};
 
     JobFile::write(m_path, job);
     EXPECT_EQ(JobFile::read(m_path), job);
@@ -204,6 +211,8 @@ TEST_F(JobFileTest, WritesWhatItReadsBack) {
     EXPECT_THAT(text, HasSubstr("format = 'RTF'"));
     EXPECT_THAT(text, HasSubstr("affix = 'DateTime'"));
     EXPECT_THAT(text, HasSubstr("report = []"));
+    EXPECT_THAT(text, HasSubstr("burst = 'Enter region:=North,South'"));
+    EXPECT_THAT(text, HasSubstr("shard = '2/3'"));
     EXPECT_THAT(text, ::testing::Not(HasSubstr("password =")));
 
     // A later value of the same prompt replaces the earlier one in its place.
@@ -213,6 +222,30 @@ TEST_F(JobFileTest, WritesWhatItReadsBack) {
     EXPECT_EQ(JobFile::read(m_path), job);
 
     EXPECT_THROW(JobFile::write("/nonexistent-folder/job.toml", job), JobFileError);
+}
+
+// A job started from another folder finds what its file names beside it.
+TEST_F(JobFileTest, RelativePathsAreTakenFromTheJobFilesFolder) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::absolute(fs::path(m_path).parent_path() / "vantrel-job-folder");
+    fs::create_directories(folder);
+    const std::string path = (folder / "night.toml").string();
+    std::ofstream(path, std::ios::binary)
+        << "source = 'reports'\ntarget = '../out'\npassword-file = './pw'\n"
+           "reader-password-file = 'r.pw'\nprofile = '.'\nsummary-json = 'logs/s.json'\n";
+    const auto at = [&](const char* relative) { return (folder / relative).lexically_normal(); };
+    const batch::JobSpec job = JobFile::read(path);
+    EXPECT_EQ(fs::path(job.source), at("reports"));
+    EXPECT_EQ(fs::path(job.target), at("../out"));
+    EXPECT_EQ(fs::path(job.passwordFile), at("pw"));
+    EXPECT_EQ(fs::path(job.reader.passwordFile), at("r.pw"));
+    EXPECT_EQ(fs::path(job.profile), at("."));
+    EXPECT_EQ(fs::path(job.summaryFile), at("logs/s.json"));
+    // A path with a root, and a key left out, stay as they are.
+    std::ofstream(path, std::ios::binary) << "source = '/data/reports'\n";
+    EXPECT_EQ(JobFile::read(path).source, "/data/reports");
+    EXPECT_EQ(JobFile::read(path).target, "");
+    fs::remove_all(folder);
 }
 
 TEST_F(JobFileTest, AMissingFileSaysSo) {

@@ -61,6 +61,22 @@ TEST_F(SetPromptsTest, AppliesStoredValuesToPromptsOnly) {
                             vantrel::support::ScriptedCall{"Value", {""}}));
 }
 
+// A name the reading only listed is no answer: the report keeps its own value.
+TEST_F(SetPromptsTest, ANameOnlyListedIsLeftAlone) {
+    open({"Sales", {{"Region", "West", true}, {"Month", "1", true}}});
+    log::MemoryLog ignored;
+    m_table.AddToList("Region", ignored);
+    store("Month", "");
+
+    SetPrompts(*m_document, m_table, m_log);
+
+    EXPECT_THAT(m_log.lines(), ElementsAre("Set prompt Month to "));
+    EXPECT_EQ(m_world.lastValues(kPath),
+              (std::map<std::string, std::string>{{"Region", "West"}, {"Month", ""}}));
+    EXPECT_FALSE(m_table.entry(0).Set);
+    EXPECT_TRUE(m_table.entry(1).Set);
+}
+
 TEST_F(SetPromptsTest, AnEmptyTableOrADocumentWithoutPromptsChangesNothing) {
     open({"Sales", {{"Region", "West", true}}});
     SetPrompts(*m_document, m_table, m_log);

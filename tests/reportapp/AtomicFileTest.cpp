@@ -5,6 +5,7 @@
 #include "reportapp/local/ResultTable.h"
 #include "reportapp/local/RtfExporter.h"
 #include "reportapp/local/TxtExporter.h"
+#include "reportapp/local/XlsExporter.h"
 
 #include <gmock/gmock.h>
 
@@ -70,6 +71,31 @@ TEST_F(AtomicFileTest, APathThatIsNoFullPathOfPlainCharactersIsRefusedBeforeAnyt
     EXPECT_THAT(filesIn("out"), ::testing::IsEmpty());
 }
 
+// An export writes into the temporary file as the file was created, without opening it again.
+TEST_F(AtomicFileTest, AnExporterWritesTheOpenTemporaryFileAsItWouldWriteByPath) {
+    reportapp::local::SqliteConnection db(":memory:", SQLITE_OPEN_READWRITE);
+    reportapp::local::SqliteStatement query(
+        db, "SELECT 'North' AS region, 10 AS units UNION ALL SELECT 'Zürich', 2.5");
+    reportapp::local::ResultTable rows({"region", "units"});
+    rows.append(query, {});
+    const reportapp::local::ExportContent content{"Sales", "Sales", {}, rows};
+    reportapp::local::TxtExporter txt;
+    reportapp::local::XlsExporter xls;
+    reportapp::local::RtfExporter rtf;
+    reportapp::local::DocumentExporter* const exporters[] = {&txt, &xls, &rtf};
+    for (reportapp::local::DocumentExporter* exporter : exporters) {
+        std::filesystem::remove_all(at("out"));
+        std::filesystem::create_directories(at("out"));
+        exporter->write(content, at("out/byPath"));
+        AtomicFile file(at("out/opened"));
+        exporter->writeOpened(content, file.takeFile(), file.temporaryPath());
+        file.commit();
+        EXPECT_FALSE(read("out/opened").empty());
+        EXPECT_TRUE(read("out/opened") == read("out/byPath"));
+        EXPECT_THAT(filesIn("out"), ElementsAre("byPath", "opened"));
+    }
+}
+
 TEST(OutputFile, AWriteErrorFoundOnlyAtCloseStillFailsTheExport) {
     if (!std::filesystem::exists("/dev/full"))
         GTEST_SKIP() << "no /dev/full";
@@ -79,11 +105,18 @@ TEST(OutputFile, AWriteErrorFoundOnlyAtCloseStillFailsTheExport) {
     reportapp::local::RtfExporter rtf;
     reportapp::local::DocumentExporter* const exporters[] = {&txt, &rtf};
     for (reportapp::local::DocumentExporter* exporter : exporters) {
-        try {
-            exporter->write(content, "/dev/full");
-            ADD_FAILURE() << "no error";
-        } catch (const std::runtime_error& error) {
-            EXPECT_STREQ(error.what(), "Cannot write \"/dev/full\": No space left on device");
+        for (const bool opened : {false, true}) {
+            try {
+                if (opened)
+                    exporter->writeOpened(
+                        content, reportapp::local::FileHandle(std::fopen("/dev/full", "wb")),
+                        "/dev/full");
+                else
+                    exporter->write(content, "/dev/full");
+                ADD_FAILURE() << "no error";
+            } catch (const std::runtime_error& error) {
+                EXPECT_STREQ(error.what(), "Cannot write \"/dev/full\": No space left on device");
+            }
         }
     }
 }

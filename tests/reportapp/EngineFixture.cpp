@@ -86,7 +86,9 @@ std::string EngineFixture::salesDatabase() const {
 }
 
 std::shared_ptr<reportapp::ReportApplication> EngineFixture::application() const {
-    return reportapp::local::LocalApplicationFactory(m_folder.string()).create();
+    return reportapp::local::LocalApplicationFactory(m_folder.string(), {}, {},
+                                                     [] { return std::string(kRunDateTime); })
+        .create();
 }
 
 std::shared_ptr<reportapp::ReportDocument> EngineFixture::open(const std::string& name) const {

@@ -10,6 +10,9 @@
 
 namespace vantrel::testing {
 
+// The date and time that exports of the fixture's applications show as their run's.
+inline constexpr const char* kRunDateTime = "2024-05-06 07:08";
+
 // A fresh folder per test holding small report files and SQLite databases; removed after.
 class EngineFixture : public ::testing::Test {
 protected:
@@ -28,7 +31,7 @@ protected:
 
     // A database "sales.db" with a table sales(region, product, amount, note) of four rows.
     std::string salesDatabase() const;
-    // An application over the fixture's folder as its profile folder.
+    // An application over the fixture's folder as its profile folder, its clock at kRunDateTime.
     std::shared_ptr<reportapp::ReportApplication> application() const;
     // Opens a report file of the fixture through a fresh application.
     std::shared_ptr<reportapp::ReportDocument> open(const std::string& name) const;

@@ -105,6 +105,22 @@ TEST_F(LocalDocumentTest, AResultOfManyRowsKeepsThemAllInOrderForEveryExport) {
     EXPECT_TRUE(exportText(*document, "Again.txt") == expected);
 }
 
+// An export tells how far it has come every few thousand rows and when it has written all.
+TEST_F(LocalDocumentTest, AnExportTellsTheRowsItHasWritten) {
+    salesDatabase();
+    report("Rows.rep", "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE "
+                       "i < 10000) SELECT i FROM n");
+    std::vector<std::uint64_t> told;
+    auto app = reportapp::local::LocalApplicationFactory(
+                   m_folder.string(), {}, {}, [] { return std::string(kRunDateTime); },
+                   [&told](std::uint64_t rows) { told.push_back(rows); })
+                   .create();
+    auto document = app->applicationDocuments()->openDocument(at("Rows.rep"));
+    document->refreshDocument();
+    exportText(*document, "Rows.txt");
+    EXPECT_EQ(told, (std::vector<std::uint64_t>{4096, 8192, 10000}));
+}
+
 TEST_F(LocalDocumentTest, RefreshBindsThePromptsCurrentValues) {
     salesDatabase();
     report("Region.rep", "SELECT product, units FROM sales WHERE region = :region ORDER BY product",
@@ -336,13 +352,120 @@ TEST_F(LocalDocumentTest, AClosedDocumentRefusesEveryOperation) {
     EXPECT_THROW(document->exportAsText(path), ReportError);
 }
 
+// How the database of a report changes between two refreshes of one application, which
+// keeps its connection in between: the later refresh reads the file as it is now.
+struct DatabaseChange {
+    const char* way;
+    const char* sql; // run on the database by another connection; none: the file changes
+    bool replaced;   // the file is replaced by another one (else overwritten in place)
+    bool keepTime;   // the file's time stays as it was, as coarse file times can show it
+    bool writeAhead; // the database is in write-ahead mode, so writes leave the file alone
+    const char* after;
+};
+const char* const kUpdate = "UPDATE t SET v = 'new'";
+const char* const kAddColumn = "ALTER TABLE t ADD COLUMN w DEFAULT 'w'";
+const DatabaseChange kDatabaseChanges[] = {
+    {"a row written by another connection", kUpdate, false, false, false, "v\r\nnew\r\n"},
+    {"a row written, the file's time unchanged", kUpdate, false, true, false, "v\r\nnew\r\n"},
+    {"a row written in write-ahead mode", kUpdate, false, false, true, "v\r\nnew\r\n"},
+    {"a column added", kAddColumn, false, false, false, "v\tw\r\nold\tw\r\n"},
+    {"a column added, the file's time unchanged", kAddColumn, false, true, false,
+     "v\tw\r\nold\tw\r\n"},
+    {"a column added in write-ahead mode", kAddColumn, false, false, true, "v\tw\r\nold\tw\r\n"},
+    {"the file replaced by another", nullptr, true, false, false, "v\r\nnew\r\n"},
+    {"the file overwritten with one of the same size and header", nullptr, false, false, false,
+     "v\r\nnew\r\n"},
+};
+
+TEST_F(LocalDocumentTest, ALaterRefreshSeesTheDatabaseAsItIsNow) {
+    namespace fs = std::filesystem;
+    const char* const kTable = "CREATE TABLE t(v TEXT); INSERT INTO t VALUES ";
+    write("T.rep", "database = 't.db'\nquery = 'SELECT * FROM t'\n");
+    for (const DatabaseChange& c : kDatabaseChanges) {
+        SCOPED_TRACE(c.way);
+        fs::remove(at("t.db"));
+        fs::remove(at("other.db"));
+        database("t.db", std::string(c.writeAhead ? "PRAGMA journal_mode = WAL;" : "") + kTable +
+                             "('old')");
+        database("other.db", std::string(kTable) + "('new')");
+        // Written a while ago, as a report's database usually is.
+        const auto written = fs::last_write_time(at("t.db")) - std::chrono::hours(1);
+        fs::last_write_time(at("t.db"), written);
+        auto app = application();
+        auto first = app->applicationDocuments()->openDocument(at("T.rep"));
+        first->refreshDocument();
+        EXPECT_EQ(exportText(*first, "T.txt"), "v\r\nold\r\n");
+
+        if (c.sql)
+            database("t.db", c.sql);
+        else if (c.replaced)
+            fs::rename(at("other.db"), at("t.db"));
+        else
+            fs::copy_file(at("other.db"), at("t.db"), fs::copy_options::overwrite_existing);
+        if (c.keepTime)
+            fs::last_write_time(at("t.db"), written);
+
+        auto later = app->applicationDocuments()->openDocument(at("T.rep"));
+        later->refreshDocument();
+        EXPECT_EQ(exportText(*later, "T.txt"), c.after);
+    }
+}
+
+// A query that changes how its connection locks the file leaves nothing behind for the
+// refreshes after it: another process can still write the database.
+TEST_F(LocalDocumentTest, AQueryThatChangesItsConnectionsLockingLeavesTheDatabaseWritable) {
+    salesDatabase();
+    report("Lock.rep", "PRAGMA locking_mode = EXCLUSIVE");
+    auto app = application();
+    auto document = app->applicationDocuments()->openDocument(at("Lock.rep"));
+    document->refreshDocument();
+    EXPECT_EQ(exportText(*document, "Lock.txt"), "locking_mode\r\nexclusive\r\n");
+    EXPECT_NO_THROW(database("sales.db", "UPDATE sales SET units = units + 1"));
+}
+
+// A job may refresh on more than one thread at once, as when it gave up waiting on an
+// export: each refresh has a connection of its own.
+TEST_F(LocalDocumentTest, RefreshesOfOneApplicationMayRunOnSeveralThreadsAtOnce) {
+    salesDatabase();
+    report("Region.rep", "SELECT product FROM sales WHERE region = :region ORDER BY product",
+           kRegionPrompt);
+    auto app = application();
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&, t] {
+            const std::string name = "out" + std::to_string(t) + ".txt";
+            const char* expected =
+                t % 2 ? "product\r\nGadget\r\nWidget\r\n" : "product\r\nWidget\r\n";
+            for (int i = 0; i < 50; ++i) {
+                try {
+                    auto document = app->applicationDocuments()->openDocument(at("Region.rep"));
+                    document->variables()
+                        ->variableByName("Enter region:")
+                        ->setValue(t % 2 ? "North" : "South");
+                    document->refreshDocument();
+                    if (exportText(*document, name) != expected)
+                        ++wrong;
+                } catch (const ReportError&) {
+                    ++wrong;
+                }
+            }
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(wrong, 0);
+}
+
 // The interrupt holds: a refresh started after it is stopped too.
 TEST_F(LocalDocumentTest, ARunningRefreshCanBeInterruptedFromAnotherThread) {
     salesDatabase();
     // A query that runs for a very long time unless stopped.
     report("Forever.rep", "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) "
                           "SELECT count(*) AS c FROM n");
+    report("Region.rep", "SELECT product FROM sales");
     auto app = application();
+    // The long query runs on the connection that an earlier refresh left open.
+    app->applicationDocuments()->openDocument(at("Region.rep"))->refreshDocument();
     auto document = app->applicationDocuments()->openDocument(at("Forever.rep"));
     std::atomic<bool> done{false};
     std::thread watchdog([&] {

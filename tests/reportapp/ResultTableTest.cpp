@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <stdexcept>
 
 namespace vantrel::reportapp::local {
@@ -72,6 +73,11 @@ const BoundCase kBoundCases[] = {
      812 * kMiB + 5,
      "has only 812 MiB free, and a refresh must leave 1 GiB free there"},
     {"a small result never waits on the disk", 1000, {16 * kGiB, 1 * kGiB}, 0, ""},
+    {"a result kept in memory counts against the bound",
+     20,
+     {1024, 1 * kGiB},
+     100 * kGiB,
+     "its rows take more than 1 KiB, the most a refresh may keep"},
     {"unreadable free space leaves it to SQLite", 100'000, {16 * kGiB, 1 * kGiB}, std::nullopt, ""},
 };
 
@@ -123,6 +129,76 @@ TEST(ResultTable, FreeSpaceIsLookedAtEveryFewMegabytesWhileRowsAreStored) {
     EXPECT_EQ(kept.rows, 200'000u);
     EXPECT_GE(looks, 1);
     EXPECT_LE(looks, 10);
+}
+
+// `rows` rows of every kind of value SQLite gives, two in three with a long text.
+std::string typedRowsQuery(std::int64_t rows) {
+    return "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+           std::to_string(rows) +
+           ") SELECT i - 5000 AS id, i * 0.25 AS real, CASE i % 3 WHEN 0 THEN NULL ELSE "
+           "printf('%0200d', i) END AS text, x'0aff' AS blob FROM n LIMIT " +
+           std::to_string(rows);
+}
+
+// What one row should read back as, in the form the test compares.
+std::string expectedRow(std::int64_t i) {
+    char real[32];
+    std::snprintf(real, sizeof real, "%g", static_cast<double>(i) * 0.25);
+    char text[210];
+    std::snprintf(text, sizeof text, "%0200lld", static_cast<long long>(i));
+    return "I" + std::to_string(i - 5000) + " R" + real + " " +
+           (i % 3 == 0 ? std::string("N") : std::string("T") + text) + " T0AFF";
+}
+
+std::string rowText(const std::vector<Cell>& cells) {
+    std::string text;
+    for (const Cell& cell : cells) {
+        if (!text.empty())
+            text += ' ';
+        switch (cell.type) {
+        case Cell::Type::Null:
+            text += "N" + cell.text;
+            break;
+        case Cell::Type::Integer:
+            text += "I" + std::to_string(cell.integer);
+            break;
+        case Cell::Type::Real: {
+            char real[32];
+            std::snprintf(real, sizeof real, "%g", cell.real);
+            text += std::string("R") + real;
+            break;
+        }
+        case Cell::Type::Text:
+            text += "T" + cell.text;
+            break;
+        }
+    }
+    return text;
+}
+
+// Small results stay in memory and larger ones move to the store while the rows come in;
+// either way each row reads back in order with its types, as often as asked.
+TEST(ResultTable, EveryRowReadsBackInOrderWithItsTypeWhateverTheResultsSize) {
+    // About 150 bytes a row: the first sizes stay in memory, the others outgrow it.
+    for (const std::int64_t rows : {0, 1, 10, 1000, 3000, 60'000}) {
+        SCOPED_TRACE(rows);
+        SqliteConnection db(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+        SqliteStatement query(db, typedRowsQuery(rows));
+        ResultTable table({"id", "real", "text", "blob"});
+        table.append(query, {});
+        ASSERT_EQ(table.rowCount(), static_cast<std::uint64_t>(rows));
+        for (int pass = 0; pass < 2; ++pass) {
+            std::int64_t i = 0;
+            std::size_t wrong = 0;
+            table.forEachRow([&](const std::vector<Cell>& cells) {
+                ++i;
+                if (rowText(cells) != expectedRow(i) && wrong++ == 0)
+                    ADD_FAILURE() << "row " << i << ": " << rowText(cells);
+            });
+            EXPECT_EQ(i, rows);
+            EXPECT_EQ(wrong, 0u);
+        }
+    }
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <regex>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -25,6 +26,8 @@ extern "C" const char* __lsan_default_suppressions() {
 namespace {
 
 using TableRows = vantrel::support::MemoryRows;
+
+constexpr const char* kRunDateTime = "2001-02-03 04:05";
 
 Cell text(std::string value) {
     return {Cell::Type::Text, 0, 0.0, std::move(value)};
@@ -101,7 +104,7 @@ protected:
                           std::vector<std::pair<std::string, std::string>> prompts,
                           const TableRows& rows) {
         std::string path = (m_dir / "out.pdf").string();
-        PdfExporter().write({"Doc", title, std::move(prompts), rows}, path);
+        PdfExporter().write({"Doc", title, std::move(prompts), rows, {}, kRunDateTime}, path);
         return path;
     }
 
@@ -213,8 +216,9 @@ TEST_F(PdfExporterTest, RepeatsHeaderAndNumbersEveryPage) {
                 EXPECT_THAT(pages[i], HasSubstr("Name"));
                 EXPECT_THAT(pages[i], HasSubstr("Number"));
             }
-            EXPECT_THAT(pages[i], HasSubstr("Page " + std::to_string(i + 1) + " of " +
-                                            std::to_string(pages.size())));
+            EXPECT_THAT(pages[i], ::testing::ContainsRegex(std::string(kRunDateTime) + " +Page " +
+                                                           std::to_string(i + 1) + " of " +
+                                                           std::to_string(pages.size()) + "\n"));
             all += pages[i];
         }
         for (int i = 0; i < paging.rows; ++i) {
@@ -225,16 +229,22 @@ TEST_F(PdfExporterTest, RepeatsHeaderAndNumbersEveryPage) {
     }
 }
 
-TEST_F(PdfExporterTest, EmptyResultShowsHeaderOnly) {
+TEST_F(PdfExporterTest, EmptyResultSaysSoUnderTheHeader) {
     TableRows rows({"Region", "Total"}, {});
-    std::vector<std::string> pages = pdfPages(exportPdf("Nothing", {{"Year", "1999"}}, rows));
+    const std::string path = exportPdf("Nothing", {{"Year", "1999"}}, rows);
+    std::vector<std::string> pages = pdfPages(path);
 
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_THAT(pages[0], HasSubstr("Nothing"));
     EXPECT_THAT(pages[0], HasSubstr("Year: 1999"));
-    EXPECT_THAT(pages[0], HasSubstr("Region"));
-    EXPECT_THAT(pages[0], HasSubstr("Total"));
-    EXPECT_THAT(pages[0], HasSubstr("Page 1 of 1"));
+    EXPECT_THAT(pages[0], ::testing::ContainsRegex("Region +Total"));
+    EXPECT_THAT(pages[0], ::testing::ContainsRegex("2001-02-03 04:05 +Page 1 of 1"));
+    const std::vector<Word> words = pdfWords(path);
+    const Word& no = find(words, "No");
+    EXPECT_GT(no.top, find(words, "Region").top);
+    EXPECT_NEAR(no.left, find(words, "Region").left, 0.5);
+    EXPECT_LT(no.top, find(words, "Page").top);
+    EXPECT_EQ(find(words, "rows.").top, no.top);
 }
 
 TEST_F(PdfExporterTest, ManyColumnsTurnLandscapeAndLongCellsStayInTheirColumn) {
@@ -303,6 +313,50 @@ TEST_F(PdfExporterTest, PlainAndShapedCellsReadBackAndEllipsizeAlike) {
         EXPECT_EQ(it->text, cell.text) << cell.start;
         EXPECT_LT(it->right, find(words, cell.next).left) << cell.start;
     }
+}
+
+// Plain text is written with codes of its own: every printable ASCII character (the string
+// delimiters among them) and whole alphabets beyond it must read back as written, and every
+// font must be embedded as a subset that maps back to text.
+TEST_F(PdfExporterTest, PlainTextOfEveryAlphabetReadsBackFromEmbeddedSubsets) {
+    auto range = [](char32_t first, char32_t last) {
+        std::string text;
+        for (char32_t c = first; c <= last; ++c) {
+            if (c < 0x80) {
+                text += static_cast<char>(c);
+            } else {
+                text += static_cast<char>(0xC0 | c >> 6);
+                text += static_cast<char>(0x80 | (c & 0x3F));
+            }
+        }
+        return text;
+    };
+    const std::vector<std::string> cells = {range('!', '~'), range(0xC0, 0xFF),
+                                            range(0x391, 0x3A1) + range(0x3A3, 0x3C9),
+                                            range(0x410, 0x44F), range(0x100, 0x17F)};
+    std::vector<std::vector<Cell>> table;
+    for (const std::string& cell : cells) {
+        table.push_back({text(cell)});
+    }
+    std::string path = exportPdf("Alphabets", {}, TableRows({"Text"}, std::move(table)));
+
+    // A reader that had to repair the file would say so.
+    EXPECT_EQ(run("pdftotext '" + path + "' /dev/null 2>&1"), "");
+    std::string page = pdfPages(path).at(0);
+    for (const std::string& cell : cells) {
+        EXPECT_THAT(page, HasSubstr(cell));
+    }
+    std::string fonts = run("pdffonts '" + path + "'");
+    std::istringstream lines(fonts);
+    std::string line;
+    int listed = 0;
+    for (int number = 0; std::getline(lines, line); ++number) {
+        if (number >= 2) {
+            ++listed;
+            EXPECT_THAT(line, ::testing::MatchesRegex(R"(^[A-Z]{6}\+\S+ .* yes +yes +yes .*)"));
+        }
+    }
+    EXPECT_GE(listed, 2) << fonts;
 }
 
 // Columns are sized before most rows are drawn; a longer number further down must still show

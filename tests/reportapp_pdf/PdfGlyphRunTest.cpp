@@ -9,6 +9,7 @@
 #include <string>
 
 using vantrel::reportapp::local::PdfGlyphRun;
+using vantrel::reportapp::local::PdfOverlay;
 
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:libfontconfig.so\n";
@@ -79,14 +80,27 @@ TEST_F(PdfGlyphRunTest, LeavesTextThatNeedsShapingOrFallbackFontsToPango) {
     }
 }
 
+// A face without outlines cannot be embedded, so its text stays with pango.
+TEST_F(PdfGlyphRunTest, LeavesTextToPangoWithoutAFontToEmbed) {
+    PdfOverlay overlay;
+    std::unique_ptr<hb_face_t, decltype(&hb_face_destroy)> bitmaps(
+        hb_face_create(hb_blob_get_empty(), 0), &hb_face_destroy);
+    EXPECT_FALSE(overlay.addFont(bitmaps.get(), 8.0).has_value());
+    PdfGlyphRun run(m_context.get(), kFont);
+    EXPECT_TRUE(run.measure("plain", 500).has_value());
+    EXPECT_FALSE(run.add("plain", 500, 10.0, 50.0, PdfGlyphRun::Align::Left, 20.0));
+}
+
 TEST_F(PdfGlyphRunTest, CutsAfterMaxCharsAndEllipsizesToTheWidth) {
     PdfGlyphRun run(m_context.get(), kFont);
     EXPECT_NEAR(*run.measure("abcdef", 3), pangoWidth("abc\u2026"), 0.01);
     EXPECT_NEAR(*run.measure("line\nbreak", 500), pangoWidth("line break"), 0.01);
+    PdfOverlay overlay;
+    overlay.setPageHeight(842.0);
+    run.setOverlay(overlay, overlay.addFont(run.face(), run.size()).value());
     EXPECT_TRUE(run.add(std::string(400, 'w'), 500, 10.0, 50.0, PdfGlyphRun::Align::Left, 20.0));
     EXPECT_TRUE(run.add("12", 500, 10.0, 50.0, PdfGlyphRun::Align::Right, 40.0));
-    run.draw(m_cr.get());
-    EXPECT_EQ(cairo_status(m_cr.get()), CAIRO_STATUS_SUCCESS);
+    overlay.endPage();
 }
 
 } // namespace

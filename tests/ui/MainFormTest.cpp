@@ -2,6 +2,7 @@
 
 #include "batch/GeneralDateText.h"
 #include "ui/FileList.h"
+#include "ui/RunOptionsDialog.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -78,6 +79,24 @@ private slots:
         QVERIFY(menu->isVisible());
         QVERIFY(window->centralWidget()->geometry().top() > menu->geometry().bottom());
         QCOMPARE(control<QWidget>(*window, "client")->parentWidget(), window->centralWidget());
+    }
+
+    void theRunOptionsOfferTheTemplateTheBurstAndTheDateTokens() {
+        desk::RunOptions current;
+        current.nameTemplate = "{file}_{prev-month}";
+        current.burstPrompt = "Enter region:";
+        current.burstValues = "North,South";
+        ui::RunOptionsDialog dialog(current);
+        QCOMPARE(control<QLineEdit>(dialog, "NameTemplate")->text(), "{file}_{prev-month}");
+        QCOMPARE(control<QLineEdit>(dialog, "BurstPrompt")->text(), "Enter region:");
+        QCOMPARE(control<QLineEdit>(dialog, "BurstValues")->text(), "North,South");
+        const QString help = control<QLabel>(dialog, "DateTokenHelp")->text();
+        for (const char* token : {"{today}", "{today-N}", "{prev-month-end}", "{prev-year}", "{{"})
+            QVERIFY2(help.contains(token), token);
+
+        control<QLineEdit>(dialog, "BurstValues")->setText("@/data/regions.txt");
+        current.burstValues = "@/data/regions.txt";
+        QVERIFY(dialog.options() == current);
     }
 
     // The one run through the window's own widgets; the logic's cases are its own tests'.

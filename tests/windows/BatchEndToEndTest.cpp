@@ -99,7 +99,9 @@ TEST_F(BatchEndToEndTest, FreehandSqlExportsEveryReportAndNamesTheOneThatFailed)
         "Closing Business Objects",
     };
     EXPECT_THAT(steps(result), ElementsAreArray(expected));
-    EXPECT_THAT(result.err, ElementsAre(StartsWith("Exported 2 of 3 reports, 1 failed")));
+    EXPECT_THAT(result.err,
+                ElementsAre(StartsWith("Exported 2 of 3 reports, 1 failed"),
+                            "Failed: " + in("Broken.rep") + ": The database is not available"));
     EXPECT_EQ(m_folder.read("out\\Sales.xls"), "Excel\r\nSales\r\n");
     EXPECT_THAT(m_standIn.calls(),
                 Contains("doc:Stock ExportAsExcel get VT_BYREF|VT_BSTR " + out("Stock.xls")));
@@ -181,6 +183,10 @@ TEST_F(BatchEndToEndTest, ARefusedLogonEndsTheJob) {
 
     EXPECT_EQ(result.exitCode, kExitCouldNotRun);
     EXPECT_THAT(result.out, Contains("Login failed"));
+    // The application's reason goes to standard error.
+    EXPECT_THAT(result.err,
+                ElementsAre(::testing::AllOf(StartsWith("vantrel-batch: The logon was refused: "),
+                                             ::testing::HasSubstr("Wrong user name or password"))));
     EXPECT_THAT(m_standIn.calls(), ::testing::Not(Contains(StartsWith("docs OpenDocument"))));
     EXPECT_FALSE(std::filesystem::exists(m_folder.path() / "out" / "Sales.xls"));
 }

@@ -46,7 +46,7 @@ AtomicFile::AtomicFile(std::string target) : m_target(std::move(target)) {
         // "x" creates the file only when no file of that name exists, such as one that an
         // earlier process of the same id left.
         if (std::FILE* file = std::fopen(temporary.c_str(), "wbx")) {
-            std::fclose(file);
+            m_file.reset(file);
             m_temporary = temporary.string();
             return;
         }
@@ -56,11 +56,13 @@ AtomicFile::AtomicFile(std::string target) : m_target(std::move(target)) {
 }
 
 AtomicFile::~AtomicFile() {
+    m_file.reset();
     if (!m_committed)
         std::remove(m_temporary.c_str());
 }
 
 void AtomicFile::commit() {
+    m_file.reset();
     std::error_code error;
     std::filesystem::rename(m_temporary, m_target, error);
     if (error)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reportapp/local/FileHandle.h"
+
 #include <string>
 
 namespace vantrel::reportapp::local {
@@ -19,6 +21,9 @@ public:
     const std::string& target() const { return m_target; }
     // Where to write until commit().
     const std::string& temporaryPath() const { return m_temporary; }
+    // The temporary file, empty and open for writing as it was created, for a writer to take
+    // over, so it need not be opened again; empty once taken.
+    FileHandle takeFile() { return std::move(m_file); }
     // Replaces the target with the temporary file; throws std::runtime_error naming the
     // target and the cause.
     void commit();
@@ -26,6 +31,7 @@ public:
 private:
     std::string m_target;
     std::string m_temporary;
+    FileHandle m_file;
     bool m_committed = false;
 };
 

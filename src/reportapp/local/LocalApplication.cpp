@@ -9,12 +9,21 @@
 namespace vantrel::reportapp::local {
 
 LocalApplication::LocalApplication(std::string profileFolder, ResultStoreLimits limits,
-                                   WarningSink warnings)
+                                   WarningSink warnings, ExportClock clock,
+                                   RowsWrittenSink rowsWritten)
     : m_profileFolder(std::move(profileFolder)), m_running(std::make_shared<RunningQueries>()),
-      m_documents(std::make_shared<LocalDocuments>(m_running, limits, std::move(warnings))),
+      m_connections(std::make_shared<SqliteConnectionPool>()),
+      m_documents(std::make_shared<LocalDocuments>(m_running, m_connections, limits,
+                                                   std::move(warnings), std::move(clock),
+                                                   std::move(rowsWritten))),
       m_variables(std::make_shared<LocalVariables>("report application")) {
     m_variables->append(
         std::make_shared<LocalVariable>("USERPROFILE", m_profileFolder, false, "USERPROFILE"));
+}
+
+void LocalApplication::interrupt() {
+    m_running->interruptAll();
+    m_connections->closeAll();
 }
 
 std::string LocalApplication::connectionFolder(const std::string& profileFolder) {

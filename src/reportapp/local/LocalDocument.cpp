@@ -29,32 +29,45 @@ std::string mentionTarget(std::string message, const AtomicFile& file) {
 // interrupted. One flag read per row keeps the exporters' fast paths fast.
 class StoppableRows : public ResultRows {
 public:
-    StoppableRows(const ResultRows& rows, const RunningQueries::Registration& running)
-        : m_rows(rows), m_running(running) {}
+    // Tells `written` the rows visited every kRowsPerNote rows and once a pass has ended.
+    static constexpr std::uint64_t kRowsPerNote = 4096;
+
+    StoppableRows(const ResultRows& rows, const RunningQueries::Registration& running,
+                  const RowsWrittenSink& written)
+        : m_rows(rows), m_running(running), m_written(written) {}
 
     const std::vector<std::string>& columns() const override { return m_rows.columns(); }
     std::uint64_t rowCount() const override { return m_rows.rowCount(); }
     void forEachRow(const std::function<void(const std::vector<Cell>&)>& visit) const override {
+        std::uint64_t visited = 0;
         m_rows.forEachRow([&](const std::vector<Cell>& cells) {
             if (m_running.stopped())
                 throw std::runtime_error("the export was interrupted");
             visit(cells);
+            if (m_written && ++visited % kRowsPerNote == 0)
+                m_written(visited);
         });
+        if (m_written)
+            m_written(visited);
     }
 
 private:
     const ResultRows& m_rows;
     const RunningQueries::Registration& m_running;
+    const RowsWrittenSink& m_written;
 };
 
 } // namespace
 
 LocalDocument::LocalDocument(ReportFile report, std::shared_ptr<RunningQueries> running,
-                             ResultStoreLimits limits, WarningSink warnings)
+                             std::shared_ptr<SqliteConnectionPool> connections,
+                             ResultStoreLimits limits, WarningSink warnings, ExportClock clock,
+                             RowsWrittenSink rowsWritten)
     : m_report(std::move(report)),
       m_variables(std::make_shared<LocalVariables>("report \"" + m_report->name() + "\"")),
-      m_running(std::move(running)), m_limits(limits), m_warnings(std::move(warnings)),
-      m_openedAt(m_running->interrupts()) {
+      m_running(std::move(running)), m_connections(std::move(connections)), m_limits(limits),
+      m_warnings(std::move(warnings)), m_clock(std::move(clock)),
+      m_rowsWritten(std::move(rowsWritten)), m_openedAt(m_running->interrupts()) {
     for (const auto& variable : m_report->variables())
         m_variables->append(std::make_shared<LocalVariable>(variable.name, variable.value,
                                                             variable.prompt, variable.param));
@@ -111,7 +124,7 @@ void LocalDocument::refreshDocument() {
     // Stands until the refresh has succeeded, whatever way it ends before.
     m_refreshFailure = "it did not complete";
     try {
-        ReportQuery query(file);
+        ReportQuery query(file, *m_connections);
         query.bind(parameterValues());
         auto result = std::make_unique<ResultTable>(query.columns(), m_limits);
         RunningQueries::Registration running(*m_running, m_openedAt, query.connection().handle());
@@ -148,9 +161,9 @@ void LocalDocument::exportWith(DocumentExporter& exporter, const std::string& ta
     RunningQueries::Registration running(*m_running, m_openedAt, nullptr);
     if (running.stopped())
         throw refused("the export was interrupted");
-    const StoppableRows rows(*m_result, running);
-    ExportContent content{
-        file.name(), file.title().value_or(file.name()), {}, rows, columnFormats(rows.columns())};
+    const StoppableRows rows(*m_result, running, m_rowsWritten);
+    ExportContent content{file.name(), file.title().value_or(file.name()), {},
+                          rows,        columnFormats(rows.columns()),      m_clock()};
     for (const auto& variable : m_variables->all())
         if (variable->prompt())
             content.prompts.emplace_back(variable->name(), variable->value());
@@ -163,7 +176,7 @@ void LocalDocument::exportWith(DocumentExporter& exporter, const std::string& ta
     }
     bool committed = false;
     try {
-        exporter.write(content, output->temporaryPath());
+        exporter.writeOpened(content, output->takeFile(), output->temporaryPath());
         committed = running.commitUnlessStopped([&] { output->commit(); });
     } catch (const std::exception& cause) {
         if (!running.stopped())

@@ -2,12 +2,15 @@
 
 #include "reportapp/ReportDocument.h"
 #include "reportapp/ResultStoreLimits.h"
+#include "reportapp/RowsWrittenSink.h"
 #include "reportapp/WarningSink.h"
+#include "reportapp/local/ExportClock.h"
 #include "reportapp/local/LocalVariables.h"
 #include "reportapp/local/ReportFile.h"
 #include "reportapp/local/ResultRows.h"
 #include "reportapp/local/ResultTable.h"
 #include "reportapp/local/RunningQueries.h"
+#include "reportapp/local/SqliteConnectionPool.h"
 
 #include <cstdint>
 #include <map>
@@ -20,9 +23,11 @@ namespace vantrel::reportapp::local {
 // An open report file: its variables, and the rows of its last refresh.
 class LocalDocument : public ReportDocument {
 public:
-    // A column the report file declares and a refresh's result lacks is told to `warnings`.
+    // A column the report file declares and a refresh's result lacks is told to `warnings`;
+    // each export shows `clock`'s date and time as its run's.
     LocalDocument(ReportFile report, std::shared_ptr<RunningQueries> running,
-                  ResultStoreLimits limits, WarningSink warnings = {});
+                  std::shared_ptr<SqliteConnectionPool> connections, ResultStoreLimits limits,
+                  WarningSink warnings, ExportClock clock, RowsWrittenSink rowsWritten = {});
 
     std::string documentName() override;
     // Releases the rows and the variables; the document can do nothing afterwards.
@@ -53,8 +58,11 @@ private:
     std::optional<ReportFile> m_report; // empty once closed
     std::shared_ptr<LocalVariables> m_variables;
     std::shared_ptr<RunningQueries> m_running;
+    std::shared_ptr<SqliteConnectionPool> m_connections;
     ResultStoreLimits m_limits;
     WarningSink m_warnings;
+    ExportClock m_clock;
+    RowsWrittenSink m_rowsWritten;
     std::uint64_t m_openedAt; // the application's interrupts before the document opened
     std::unique_ptr<ResultTable> m_result;       // none unless the last refresh succeeded
     std::optional<std::string> m_refreshFailure; // why the last refresh failed

@@ -21,15 +21,13 @@ void OleWorkbookStream::Unref::operator()(void* object) const {
     g_object_unref(object);
 }
 
-void OleWorkbookStream::FileCloser::operator()(std::FILE* file) const {
-    std::fclose(file);
-}
-
-OleWorkbookStream::OleWorkbookStream(const std::string& path) {
+OleWorkbookStream::OleWorkbookStream(const std::string& path, FileHandle file)
+    : m_handle(std::move(file)) {
     // libgsf given a path would write a temporary file of its own beside it and rename
     // that; handed an open file, it writes exactly there, and the caller places the file.
     errno = 0;
-    m_handle.reset(std::fopen(path.c_str(), "wb"));
+    if (!m_handle)
+        m_handle.reset(std::fopen(path.c_str(), "wb"));
     if (!m_handle) {
         throw std::runtime_error(std::strerror(errno != 0 ? errno : EIO));
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reportapp/local/FileHandle.h"
+
 #include <gsf/gsf-fwd.h>
 
 #include <cstddef>
@@ -16,7 +18,8 @@ namespace vantrel::reportapp::local {
 // caller, which writes to a temporary path, discards it otherwise.
 class OleWorkbookStream {
 public:
-    explicit OleWorkbookStream(const std::string& path);
+    // Opens the path unless it is open as `file` already.
+    explicit OleWorkbookStream(const std::string& path, FileHandle file = {});
     ~OleWorkbookStream();
     OleWorkbookStream(const OleWorkbookStream&) = delete;
     OleWorkbookStream& operator=(const OleWorkbookStream&) = delete;
@@ -28,15 +31,12 @@ private:
     struct Unref {
         void operator()(void* object) const;
     };
-    struct FileCloser {
-        void operator()(std::FILE* file) const;
-    };
     void flush();
     void abandon();
     std::string describe(const char* what) const;
     [[noreturn]] void fail(const char* what) const;
 
-    std::unique_ptr<std::FILE, FileCloser> m_handle; // declared first: libgsf writes to it
+    FileHandle m_handle; // declared first: libgsf writes to it
     std::unique_ptr<GsfOutput, Unref> m_sink;
     std::unique_ptr<GsfOutfile, Unref> m_file;
     std::unique_ptr<GsfOutput, Unref> m_stream;

@@ -5,9 +5,13 @@
 
 namespace vantrel::reportapp::local {
 
-OutputFile::OutputFile(std::string path)
-    : m_path(std::move(path)), m_buffer(std::make_unique_for_overwrite<char[]>(kBufferSize)) {
-    m_file.reset(std::fopen(m_path.c_str(), "wb"));
+OutputFile::OutputFile(std::string path) : OutputFile(std::move(path), FileHandle()) {}
+
+OutputFile::OutputFile(std::string path, FileHandle file)
+    : m_path(std::move(path)), m_buffer(std::make_unique_for_overwrite<char[]>(kBufferSize)),
+      m_file(std::move(file)) {
+    if (!m_file)
+        m_file.reset(std::fopen(m_path.c_str(), "wb"));
     if (!m_file)
         fail();
     std::setvbuf(m_file.get(), nullptr, _IONBF, 0);

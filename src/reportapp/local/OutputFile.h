@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reportapp/local/FileHandle.h"
+
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -17,6 +19,8 @@ public:
 
     // Opens (and empties) the file; throws std::runtime_error naming the path and the cause.
     explicit OutputFile(std::string path);
+    // Writes to the file at path open as `file` (from where it stands), else opens the path.
+    OutputFile(std::string path, FileHandle file);
 
     void write(std::string_view text) {
         if (text.size() > kBufferSize - m_used)
@@ -52,13 +56,10 @@ private:
     void writeOut(const char* data, std::size_t size);
     [[noreturn]] void fail();
 
-    struct Close {
-        void operator()(std::FILE* file) const { std::fclose(file); }
-    };
     std::string m_path;
     std::unique_ptr<char[]> m_buffer;
     std::size_t m_used = 0;
-    std::unique_ptr<std::FILE, Close> m_file;
+    FileHandle m_file;
 };
 
 } // namespace vantrel::reportapp::local

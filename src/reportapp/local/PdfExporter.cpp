@@ -1,6 +1,8 @@
 #include "reportapp/local/PdfExporter.h"
 
 #include "reportapp/local/PdfGlyphRun.h"
+#include "reportapp/local/PdfOverlay.h"
+#include "reportapp/local/TableColumns.h"
 
 #include <cairo-pdf.h>
 #include <cairo.h>
@@ -11,7 +13,6 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
-#include <numeric>
 #include <optional>
 #include <stdexcept>
 #include <system_error>
@@ -47,6 +48,8 @@ constexpr const char* kTitleFont = "DejaVu Sans,sans-serif Bold 16";
 constexpr const char* kPromptFont = "DejaVu Sans,sans-serif 9";
 constexpr const char* kBodyFont = "DejaVu Sans,sans-serif 8";
 constexpr const char* kHeaderFont = "DejaVu Sans,sans-serif Bold 8";
+// What an empty result shows under the header.
+constexpr const char* kNoRows = "No rows.";
 
 struct CairoDeleter {
     void operator()(cairo_t* cr) const { cairo_destroy(cr); }
@@ -108,6 +111,7 @@ void toDisplayText(std::string_view text, std::string& out, std::size_t maxChars
 // The PDF goes through a file of our own so that a failed write can name the system's reason.
 struct PdfOutput {
     std::unique_ptr<std::FILE, FileCloser> file;
+    std::uint64_t size = 0;
     int error = 0;
 };
 
@@ -118,6 +122,7 @@ cairo_status_t writeChunk(void* closure, const unsigned char* data, unsigned int
         if (std::fwrite(data, 1, length, out.file.get()) != length) {
             out.error = errno != 0 ? errno : EIO;
         }
+        out.size += length;
     }
     return out.error == 0 ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
 }
@@ -164,6 +169,8 @@ private:
     void placeBlocks();
     void placeFooter();
     void endPage();
+    void drawLine(const std::string& text, double x, double width, PdfGlyphRun::Align align,
+                  double baseline);
     void drawHeader();
     void shadeRows();
     void drawRow(const std::vector<Cell>& cells);
@@ -177,9 +184,11 @@ private:
     ContextPtr m_pango;
     std::vector<Column> m_columns;
     std::vector<Block> m_blocks;
-    LayoutPtr m_footer;
+    // One line of body text that the glyph run does not place: the footer's, the empty result's.
+    LayoutPtr m_line;
     std::optional<PdfGlyphRun> m_bodyRun;
     std::optional<PdfGlyphRun> m_headerRun;
+    PdfOverlay m_overlay;
     double m_footerBaseline = 0.0;
     std::vector<std::vector<Cell>> m_sample;
     std::vector<std::string> m_longestNumbers;
@@ -241,6 +250,11 @@ PdfWriter::PdfWriter(const ExportContent& content, const std::string& path,
     m_headerHeight = m_rowHeight + 2 * kRowPadding;
     m_bodyRun.emplace(m_pango.get(), kBodyFont);
     m_headerRun.emplace(m_pango.get(), kHeaderFont);
+    for (PdfGlyphRun* run : {&*m_bodyRun, &*m_headerRun}) {
+        if (std::optional<int> font = m_overlay.addFont(run->face(), run->size())) {
+            run->setOverlay(m_overlay, *font);
+        }
+    }
 
     for (const std::string& name : content.rows.columns()) {
         Column column;
@@ -251,8 +265,8 @@ PdfWriter::PdfWriter(const ExportContent& content, const std::string& path,
         column.title = text;
         m_columns.push_back(std::move(column));
     }
-    m_footer = newLayout(kBodyFont);
-    pango_layout_set_alignment(m_footer.get(), PANGO_ALIGN_CENTER);
+    m_line = newLayout(kBodyFont);
+    pango_layout_set_alignment(m_line.get(), PANGO_ALIGN_CENTER);
 }
 
 void PdfWriter::fail(const std::string& cause) const {
@@ -299,6 +313,15 @@ void PdfWriter::finish() {
     if (std::fflush(m_output.file.get()) != 0) {
         fail(std::generic_category().message(errno != 0 ? errno : EIO));
     }
+    try {
+        m_overlay.appendTo(m_output.file.get(), m_path, m_output.size);
+    } catch (const std::runtime_error& error) {
+        fail(error.what());
+    }
+    errno = 0;
+    if (std::fflush(m_output.file.get()) != 0) {
+        fail(std::generic_category().message(errno != 0 ? errno : EIO));
+    }
     errno = 0;
     if (std::fclose(m_output.file.release()) != 0) {
         fail(std::generic_category().message(errno != 0 ? errno : EIO));
@@ -311,6 +334,7 @@ void PdfWriter::start() {
     m_started = true;
     sizeColumns();
     cairo_pdf_surface_set_size(m_surface.get(), m_pageWidth, m_pageHeight);
+    m_overlay.setPageHeight(m_pageHeight);
     m_bottom = m_pageHeight - kMargin - kFooterSpace;
     placeFooter();
     placeBlocks();
@@ -339,6 +363,10 @@ void PdfWriter::start() {
     }
     m_y = m_tableY;
     drawHeader();
+    if (m_rowCount == 0) {
+        drawLine(kNoRows, kMargin + kCellPadding, m_pageWidth - 2 * (kMargin + kCellPadding),
+                 PdfGlyphRun::Align::Left, m_y + kRowPadding + m_ascent);
+    }
     for (const std::vector<Cell>& cells : m_sample) {
         drawRow(cells);
     }
@@ -388,7 +416,7 @@ void PdfWriter::sizeColumns() {
     pango_layout_set_text(probe.get(), "0", 1);
     int digit = 0;
     pango_layout_get_size(probe.get(), &digit, nullptr);
-    double claim = 0.0;
+    std::vector<double> natural;
     for (std::size_t i = 0; i < m_columns.size(); ++i) {
         Column& column = m_columns[i];
         if (column.numeric && i < m_longestNumbers.size() && !m_longestNumbers[i].empty()) {
@@ -405,27 +433,16 @@ void PdfWriter::sizeColumns() {
                 {column.natural, *width, static_cast<double>(longest.size()) * toPoints(digit)});
         }
         column.natural += 2 * kCellPadding;
-        claim += std::min(column.natural, kOrientationWidthCap);
+        natural.push_back(column.natural);
     }
-    if (claim > kA4Short - 2 * kMargin) {
+    const TableColumns table = TableColumns::fit(natural, kA4Short - 2 * kMargin,
+                                                 kA4Long - 2 * kMargin, kOrientationWidthCap);
+    if (table.landscape) {
         m_pageWidth = kA4Long;
         m_pageHeight = kA4Short;
     }
-
-    // Narrow columns keep their natural width; the wide ones share what is left evenly.
-    double available = m_pageWidth - 2 * kMargin;
-    std::vector<std::size_t> order(m_columns.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    std::sort(order.begin(), order.end(), [this](std::size_t a, std::size_t b) {
-        return m_columns[a].natural < m_columns[b].natural;
-    });
-    double left = available;
-    for (std::size_t n = 0; n < order.size(); ++n) {
-        Column& column = m_columns[order[n]];
-        double share = left / static_cast<double>(order.size() - n);
-        column.width = std::min(column.natural, share);
-        left -= column.width;
-    }
+    for (std::size_t i = 0; i < m_columns.size(); ++i)
+        m_columns[i].width = table.widths[i];
 
     m_cacheLimit = std::min(kCachedLayoutsPerColumn,
                             kCachedLayouts / std::max<std::size_t>(1, m_columns.size()));
@@ -517,12 +534,12 @@ void PdfWriter::placeBlocks() {
 
 // The footer's line sits at the bottom margin; its baseline does not depend on the digits.
 void PdfWriter::placeFooter() {
-    pango_layout_set_width(m_footer.get(), toPango(m_pageWidth - 2 * kMargin));
-    pango_layout_set_text(m_footer.get(), "Page 1", 6);
+    pango_layout_set_width(m_line.get(), toPango(m_pageWidth - 2 * kMargin));
+    pango_layout_set_text(m_line.get(), "Page 1", 6);
     int height = 0;
-    pango_layout_get_size(m_footer.get(), nullptr, &height);
+    pango_layout_get_size(m_line.get(), nullptr, &height);
     m_footerBaseline = m_pageHeight - kMargin - toPoints(height) +
-                       toPoints(pango_layout_get_baseline(m_footer.get()));
+                       toPoints(pango_layout_get_baseline(m_line.get()));
 }
 
 void PdfWriter::endPage() {
@@ -533,26 +550,39 @@ void PdfWriter::endPage() {
     }
     cairo_t* cr = m_cr.get();
     double width = m_pageWidth - 2 * kMargin;
-    if (!m_bodyRun->add(text, kHeadingChars, kMargin, width, PdfGlyphRun::Align::Center,
-                        m_footerBaseline)) {
-        pango_layout_set_text(m_footer.get(), text.data(), static_cast<int>(text.size()));
-        cairo_move_to(cr, kMargin,
-                      m_footerBaseline - toPoints(pango_layout_get_baseline(m_footer.get())));
-        pango_cairo_show_layout(cr, m_footer.get());
-    }
     cairo_set_source_rgb(cr, 0.0, 0.0, 0.0);
-    m_bodyRun->draw(cr);
-    m_headerRun->draw(cr);
+    drawLine(m_content.runDateTime, kMargin, width, PdfGlyphRun::Align::Left, m_footerBaseline);
+    drawLine(text, kMargin, width, PdfGlyphRun::Align::Center, m_footerBaseline);
+    try {
+        m_overlay.endPage();
+    } catch (const std::runtime_error& error) {
+        fail(error.what());
+    }
     cairo_show_page(cr);
     check();
 }
 
+// Draws one line of body text on the baseline within [x, x + width], cut with an ellipsis.
+void PdfWriter::drawLine(const std::string& text, double x, double width, PdfGlyphRun::Align align,
+                         double baseline) {
+    if (text.empty() || m_bodyRun->add(text, kHeadingChars, x, width, align, baseline)) {
+        return;
+    }
+    toDisplayText(text, m_text, kHeadingChars);
+    PangoLayout* layout = m_line.get();
+    pango_layout_set_width(layout, toPango(width));
+    pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
+    pango_layout_set_alignment(layout, align == PdfGlyphRun::Align::Center  ? PANGO_ALIGN_CENTER
+                                       : align == PdfGlyphRun::Align::Right ? PANGO_ALIGN_RIGHT
+                                                                            : PANGO_ALIGN_LEFT);
+    pango_layout_set_text(layout, m_text.data(), static_cast<int>(m_text.size()));
+    cairo_move_to(m_cr.get(), x, baseline - toPoints(pango_layout_get_baseline(layout)));
+    pango_cairo_show_layout(m_cr.get(), layout);
+}
+
 void PdfWriter::drawHeader() {
     cairo_t* cr = m_cr.get();
-    cairo_set_source_rgb(cr, 0.85, 0.87, 0.90);
-    cairo_rectangle(cr, kMargin, m_y, m_tableWidth, m_headerHeight);
-    cairo_fill(cr);
-    cairo_set_source_rgb(cr, 0.0, 0.0, 0.0);
+    m_overlay.fillRect(kMargin, m_y, m_tableWidth, m_headerHeight, 0.85, 0.87, 0.90);
     double baseline = m_y + 2 * kRowPadding + m_ascent;
     for (Column& column : m_columns) {
         PdfGlyphRun::Align align =
@@ -574,29 +604,18 @@ void PdfWriter::drawHeader() {
         }
     }
     m_y += m_headerHeight;
-    cairo_set_line_width(cr, 0.5);
-    cairo_move_to(cr, kMargin, m_y);
-    cairo_line_to(cr, kMargin + m_tableWidth, m_y);
-    cairo_stroke(cr);
     shadeRows();
+    m_overlay.line(kMargin, m_y, kMargin + m_tableWidth, 0.5);
 }
 
-// Shades every other row of the page as one stroke of lines a row high: a line takes half the
-// numbers of a rectangle in the page's content, and one path far less than one per row.
+// Shades every other row of the page.
 void PdfWriter::shadeRows() {
-    cairo_t* cr = m_cr.get();
     auto fit = static_cast<std::uint64_t>(std::max(0.0, (m_bottom - m_y) / m_rowHeight));
     std::uint64_t last = std::min(m_rowCount, m_rowIndex + fit);
     for (std::uint64_t row = m_rowIndex | 1; row < last; row += 2) {
-        double middle = m_y + (static_cast<double>(row - m_rowIndex) + 0.5) * m_rowHeight;
-        cairo_move_to(cr, kMargin, middle);
-        cairo_line_to(cr, kMargin + m_tableWidth, middle);
+        m_overlay.fillRect(kMargin, m_y + static_cast<double>(row - m_rowIndex) * m_rowHeight,
+                           m_tableWidth, m_rowHeight, 0.95, 0.95, 0.95);
     }
-    cairo_set_source_rgb(cr, 0.95, 0.95, 0.95);
-    cairo_set_line_width(cr, m_rowHeight);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
-    cairo_stroke(cr);
-    cairo_set_source_rgb(cr, 0.0, 0.0, 0.0);
 }
 
 void PdfWriter::drawRow(const std::vector<Cell>& cells) {

@@ -84,9 +84,12 @@ PdfGlyphRun::PdfGlyphRun(PangoContext* context, const char* font)
     // Pango shapes with harfbuzz; its positions are compared with pango's for one letter so
     // the kerning comes out in the same units whatever scale the font was given.
     m_hbFont = pango_font_get_hb_font(m_font.get());
+    if (m_hbFont == nullptr) {
+        throw std::runtime_error(std::string("no shaping font for ") + font);
+    }
     m_pair.reset(hb_buffer_create());
     const Glyph& letter = glyph('A');
-    if (m_hbFont != nullptr && letter.kind == Glyph::Kind::Simple) {
+    if (letter.kind == Glyph::Kind::Simple) {
         hb_position_t advance =
             hb_font_get_glyph_h_advance(m_hbFont, static_cast<hb_codepoint_t>(letter.index));
         if (advance != 0) {
@@ -152,9 +155,6 @@ float PdfGlyphRun::kern(gunichar a, const Glyph& first, gunichar b, const Glyph&
 }
 
 float PdfGlyphRun::shapePair(gunichar a, const Glyph& first, gunichar b, const Glyph& second) {
-    if (m_hbFont == nullptr) {
-        return 0.0f;
-    }
     hb_buffer_t* buffer = m_pair.get();
     hb_buffer_clear_contents(buffer);
     const hb_codepoint_t pair[] = {a, b};
@@ -219,7 +219,7 @@ bool PdfGlyphRun::decode(std::string_view text, std::size_t maxChars) {
             shift = pair;
         }
         m_chars.push_back(
-            {&g, shift, static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(bytes)});
+            {&g, shift, c, static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(bytes)});
         m_width += shift + g.advance;
         previous = c;
         at += bytes;
@@ -243,7 +243,7 @@ std::optional<double> PdfGlyphRun::measure(std::string_view text, std::size_t ma
 
 bool PdfGlyphRun::add(std::string_view text, std::size_t maxChars, double x, double width,
                       Align align, double baseline) {
-    if (!decode(text, maxChars)) {
+    if (m_overlay == nullptr || !decode(text, maxChars)) {
         return false;
     }
     std::size_t kept = m_chars.size();
@@ -270,52 +270,45 @@ bool PdfGlyphRun::add(std::string_view text, std::size_t maxChars, double x, dou
     for (std::size_t i = 0; i < kept; ++i) {
         const Char& ch = m_chars[i];
         pen += ch.kern;
-        m_glyphs.push_back({ch.glyph->index, pen, baseline});
+        m_overlay->showGlyph(m_overlayFont, static_cast<unsigned int>(ch.glyph->index), pen,
+                             baseline, ch.glyph->advance, ch.code);
         pen += ch.glyph->advance;
-        m_clusters.push_back({static_cast<int>(ch.bytes), 1});
     }
-    std::size_t keptBytes = kept < m_chars.size() ? m_chars[kept].from : m_bytes;
-    appendText(text.substr(0, keptBytes));
     if (ellipsis) {
         // As pango does, the ellipsis stands for the characters it hides, so copying the
-        // text from the document gets all of it.
-        m_glyphs.push_back({m_ellipsis->index, pen, baseline});
-        auto bytes = static_cast<int>(m_bytes - keptBytes);
-        appendText(text.substr(keptBytes, m_bytes - keptBytes));
-        if (m_cut) {
-            m_utf8 += "\u2026";
-            bytes += 3;
+        // text from the document gets all of it; control characters show as spaces.
+        std::size_t keptBytes = kept < m_chars.size() ? m_chars[kept].from : m_bytes;
+        m_hidden.assign(text.substr(keptBytes, m_bytes - keptBytes));
+        if (m_control) {
+            for (char& c : m_hidden) {
+                if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+                    c = ' ';
+                }
+            }
         }
-        m_clusters.push_back({bytes, 1});
+        if (m_cut) {
+            m_hidden += "\u2026";
+        }
+        m_overlay->showGlyph(m_overlayFont, static_cast<unsigned int>(m_ellipsis->index), pen,
+                             baseline, m_ellipsis->advance, kEllipsis,
+                             m_hidden == "\u2026" ? std::string_view() : m_hidden);
     }
     return true;
 }
 
-// Appends decoded text to m_utf8 with its control characters shown as spaces.
-void PdfGlyphRun::appendText(std::string_view text) {
-    std::size_t start = m_utf8.size();
-    m_utf8.append(text);
-    if (m_control) {
-        for (std::size_t i = start; i < m_utf8.size(); ++i) {
-            auto byte = static_cast<unsigned char>(m_utf8[i]);
-            if (byte < 0x20 || byte == 0x7f) {
-                m_utf8[i] = ' ';
-            }
-        }
-    }
+void PdfGlyphRun::setOverlay(PdfOverlay& overlay, int font) {
+    m_overlay = &overlay;
+    m_overlayFont = font;
 }
 
-void PdfGlyphRun::draw(cairo_t* cr) {
-    if (m_glyphs.empty()) {
-        return;
-    }
-    cairo_set_scaled_font(cr, m_scaled);
-    cairo_show_text_glyphs(cr, m_utf8.data(), static_cast<int>(m_utf8.size()), m_glyphs.data(),
-                           static_cast<int>(m_glyphs.size()), m_clusters.data(),
-                           static_cast<int>(m_clusters.size()), cairo_text_cluster_flags_t{});
-    m_glyphs.clear();
-    m_utf8.clear();
-    m_clusters.clear();
+hb_face_t* PdfGlyphRun::face() const {
+    return hb_font_get_face(m_hbFont);
+}
+
+double PdfGlyphRun::size() const {
+    cairo_matrix_t matrix;
+    cairo_scaled_font_get_font_matrix(m_scaled, &matrix);
+    return matrix.yy;
 }
 
 } // namespace vantrel::reportapp::local

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reportapp/local/PdfOverlay.h"
+
 #include <cairo.h>
 #include <pango/pango.h>
 
@@ -16,8 +18,8 @@
 namespace vantrel::reportapp::local {
 
 // Lays out text that comes out as one glyph a character in the font's first face from cached
-// glyphs and kerning, and draws a page's worth as one run, since a pango layout and a run of
-// its own for every table cell is what makes a long export slow; other text is left to pango.
+// glyphs and kerning, and shows it through the PDF overlay, since a pango layout and cairo's
+// emission for every table cell is what makes a long export slow; other text is left to pango.
 class PdfGlyphRun {
 public:
     enum class Align { Left, Right, Center };
@@ -26,13 +28,17 @@ public:
 
     // The width of the text cut after maxChars characters, or nothing if pango must lay it out.
     std::optional<double> measure(std::string_view text, std::size_t maxChars);
-    // Places the text, cut after maxChars characters, on the baseline within [x, x + width],
-    // ending it in an ellipsis where it does not fit; false, with nothing added, if pango must
-    // lay it out.
+    // Shows the text, cut after maxChars characters, on the baseline within [x, x + width],
+    // ending it in an ellipsis where it does not fit; false, with nothing shown, if pango must
+    // lay it out or no overlay is set.
     bool add(std::string_view text, std::size_t maxChars, double x, double width, Align align,
              double baseline);
-    // Draws what was added in the current source and starts over.
-    void draw(cairo_t* cr);
+    // Where add shows the glyphs, in the overlay's font number font.
+    void setOverlay(PdfOverlay& overlay, int font);
+
+    // The face and the size in points the run's glyphs are of.
+    hb_face_t* face() const;
+    double size() const;
 
 private:
     struct Glyph {
@@ -44,6 +50,7 @@ private:
     struct Char {
         const Glyph* glyph;
         double kern; // the shift from the character before
+        gunichar code;
         std::uint32_t from;
         std::uint32_t bytes;
     };
@@ -55,7 +62,6 @@ private:
     };
 
     bool decode(std::string_view text, std::size_t maxChars);
-    void appendText(std::string_view text);
     const Glyph& glyph(gunichar c);
     Glyph shape(gunichar c);
     float kern(gunichar a, const Glyph& first, gunichar b, const Glyph& second);
@@ -81,9 +87,9 @@ private:
     bool m_cut = false;
     bool m_control = false;
     double m_width = 0.0;
-    std::vector<cairo_glyph_t> m_glyphs;
-    std::string m_utf8;
-    std::vector<cairo_text_cluster_t> m_clusters;
+    PdfOverlay* m_overlay = nullptr;
+    int m_overlayFont = 0;
+    std::string m_hidden;
 };
 
 } // namespace vantrel::reportapp::local

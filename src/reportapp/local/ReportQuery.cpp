@@ -4,8 +4,33 @@
 #include <stdexcept>
 
 namespace vantrel::reportapp::local {
+namespace {
 
-ReportQuery::ReportQuery(const ReportFile& report) {
+// Notes whether the statements prepared while it stands hold a PRAGMA, which may change
+// the connection's settings (such as its locking) for the refreshes after this one.
+class PragmaWatch {
+public:
+    explicit PragmaWatch(sqlite3* db) : m_db(db) { sqlite3_set_authorizer(db, note, &m_seen); }
+    ~PragmaWatch() { sqlite3_set_authorizer(m_db, nullptr, nullptr); }
+    PragmaWatch(const PragmaWatch&) = delete;
+    PragmaWatch& operator=(const PragmaWatch&) = delete;
+
+    bool seen() const { return m_seen; }
+
+private:
+    static int note(void* seen, int action, const char*, const char*, const char*, const char*) {
+        if (action == SQLITE_PRAGMA)
+            *static_cast<bool*>(seen) = true;
+        return SQLITE_OK;
+    }
+
+    sqlite3* m_db;
+    bool m_seen = false;
+};
+
+} // namespace
+
+ReportQuery::ReportQuery(const ReportFile& report, SqliteConnectionPool& connections) {
     const std::string& database = report.database();
     std::error_code error;
     const auto status = std::filesystem::status(database, error);
@@ -14,17 +39,27 @@ ReportQuery::ReportQuery(const ReportFile& report) {
     if (std::filesystem::is_directory(status))
         throw std::runtime_error("the database \"" + database + "\" is a folder, not a file");
     try {
-        m_connection.emplace(database, SQLITE_OPEN_READONLY);
+        m_lease.emplace(connections.lease(database));
     } catch (const std::runtime_error& cause) {
         throw std::runtime_error("cannot open the database \"" + database + "\": " + cause.what());
     }
+    SqliteConnection& db = m_lease->connection();
+    // Reading the schema table in the transaction brings a kept connection's schema up to
+    // date before the query is prepared against it.
+    m_transaction.db = db.handle();
+    db.execute("BEGIN; SELECT 1 FROM sqlite_schema LIMIT 1");
 
     std::string tail;
-    m_statement.emplace(*m_connection, report.query(), &tail);
+    {
+        PragmaWatch pragma(db.handle());
+        m_statement.emplace(db, report.query(), &tail);
+        if (pragma.seen())
+            m_lease->discard();
+    }
     if (m_statement->empty())
         throw std::runtime_error("the query is empty");
     // Only comments and blanks may follow the one statement.
-    if (!SqliteStatement(*m_connection, tail).empty())
+    if (!SqliteStatement(db, tail).empty())
         throw std::runtime_error("the query holds more than one SQL statement");
 
     const int count = sqlite3_column_count(m_statement->handle());
@@ -52,7 +87,7 @@ void ReportQuery::bind(const std::map<std::string, std::string>& values) {
         if (sqlite3_bind_text(statement, i, value->second.data(),
                               static_cast<int>(value->second.size()),
                               SQLITE_TRANSIENT) != SQLITE_OK)
-            throw std::runtime_error(m_connection->lastError());
+            throw std::runtime_error(connection().lastError());
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reportapp/local/ColumnFormat.h"
+#include "reportapp/local/FileHandle.h"
 
 #include <cstdint>
 #include <functional>
@@ -31,8 +32,9 @@ public:
     virtual void forEachRow(const std::function<void(const std::vector<Cell>&)>& visit) const = 0;
 };
 
-// What an exported document shows: the title, the prompts with their values, the rows and
-// how each column of them shows.
+// What an exported document shows: the title, the prompts with their values, the rows, how
+// each column of them shows, and the date and time of the run that exported it (as its
+// footer shows it; empty shows none).
 struct ExportContent {
     std::string documentName;
     std::string title;
@@ -44,6 +46,7 @@ struct ExportContent {
         static const ColumnFormat general;
         return column < formats.size() ? formats[column] : general;
     }
+    std::string runDateTime = {};
 };
 
 // Writes one format to exactly the given path (the caller writes to a temporary path and
@@ -53,6 +56,13 @@ public:
     virtual ~DocumentExporter() = default;
 
     virtual void write(const ExportContent& content, const std::string& path) = 0;
+    // The same into the file at `path`, created empty and open as `file`, which the exporter
+    // takes over; one that cannot write to an open file closes it and writes by path.
+    virtual void writeOpened(const ExportContent& content, FileHandle file,
+                             const std::string& path) {
+        file.reset();
+        write(content, path);
+    }
 };
 
 } // namespace vantrel::reportapp::local

@@ -15,6 +15,10 @@ namespace {
 // SQLite's cost per inserted and per selected row would otherwise outweigh everything else.
 constexpr std::size_t kChunkSize = 256 * 1024;
 
+// A result of at most this many packed bytes stays in memory: setting up the store would cost
+// more than such a result's rows.
+constexpr std::size_t kMemoryLimit = kChunkSize;
+
 // Free space is looked at after each this many stored bytes, not per row, to keep the copy
 // fast; a result smaller than this is never held back by it.
 constexpr std::uint64_t kSpaceCheckInterval = 4 * 1024 * 1024;
@@ -220,52 +224,77 @@ void ResultTable::openStore() {
                      "CREATE TABLE result(chunk BLOB NOT NULL)");
 }
 
-void ResultTable::append(SqliteStatement& query, const std::function<bool()>& stopRequested) {
-    if (!m_store)
-        openStore();
-    const int count = static_cast<int>(m_columns.size());
-    SqliteStatement insert(*m_store, "INSERT INTO result(chunk) VALUES(?)");
-    std::string chunk;
-    chunk.reserve(kChunkSize + kChunkSize / 4);
-    const auto store = [&] {
-        admit(chunk.size());
-        if (sqlite3_bind_blob64(insert.handle(), 1, chunk.data(), chunk.size(), SQLITE_STATIC) !=
+void ResultTable::keep(std::string& chunk, std::optional<SqliteStatement>& insert) {
+    admit(chunk.size());
+    if (!m_store && m_memory.size() + chunk.size() <= kMemoryLimit) {
+        if (m_memory.empty())
+            m_memory.swap(chunk);
+        else
+            m_memory += chunk;
+        chunk.clear();
+        return;
+    }
+    if (!insert) {
+        if (!m_store)
+            openStore();
+        m_store->execute("BEGIN");
+        insert.emplace(*m_store, "INSERT INTO result(chunk) VALUES(?)");
+    }
+    const auto store = [&](const std::string& bytes) {
+        if (sqlite3_bind_blob64(insert->handle(), 1, bytes.data(), bytes.size(), SQLITE_STATIC) !=
             SQLITE_OK)
             throw std::runtime_error(m_store->lastError());
-        insert.step();
-        insert.reset();
-        chunk.clear();
+        insert->step();
+        insert->reset();
     };
-    m_store->execute("BEGIN");
+    // What was kept in memory goes first, so the rows stay in order.
+    if (!m_memory.empty()) {
+        store(m_memory);
+        std::string().swap(m_memory);
+    }
+    store(chunk);
+    chunk.clear();
+}
+
+void ResultTable::append(SqliteStatement& query, const std::function<bool()>& stopRequested) {
+    const int count = static_cast<int>(m_columns.size());
+    std::optional<SqliteStatement> insert; // prepared once the rows outgrow memory
+    std::string chunk;
     while (query.step()) {
         for (int i = 0; i < count; ++i)
             packValue(query.handle(), i, chunk);
         ++m_rows;
         if (chunk.size() >= kChunkSize)
-            store();
+            keep(chunk, insert);
         if (stopRequested && stopRequested())
             throw std::runtime_error("interrupted");
     }
     if (!chunk.empty())
-        store();
-    m_store->execute("COMMIT");
+        keep(chunk, insert);
+    if (insert) {
+        insert.reset();
+        m_store->execute("COMMIT");
+    }
 }
 
 void ResultTable::forEachRow(const std::function<void(const std::vector<Cell>&)>& visit) const {
-    if (!m_store || m_rows == 0)
-        return;
-    SqliteStatement select(*m_store, "SELECT chunk FROM result ORDER BY rowid");
     std::vector<Cell> cells(m_columns.size());
-    while (select.step()) {
-        const auto* data =
-            static_cast<const unsigned char*>(sqlite3_column_blob(select.handle(), 0));
-        ChunkReader in(data, static_cast<std::size_t>(sqlite3_column_bytes(select.handle(), 0)));
+    const auto visitChunk = [&](const unsigned char* data, std::size_t size) {
+        ChunkReader in(data, size);
         while (!in.done()) {
             for (Cell& cell : cells)
                 unpackValue(in, cell);
             visit(cells);
         }
+    };
+    if (!m_store) {
+        visitChunk(reinterpret_cast<const unsigned char*>(m_memory.data()), m_memory.size());
+        return;
     }
+    SqliteStatement select(*m_store, "SELECT chunk FROM result ORDER BY rowid");
+    while (select.step())
+        visitChunk(static_cast<const unsigned char*>(sqlite3_column_blob(select.handle(), 0)),
+                   static_cast<std::size_t>(sqlite3_column_bytes(select.handle(), 0)));
 }
 
 } // namespace vantrel::reportapp::local

@@ -13,9 +13,10 @@
 
 namespace vantrel::reportapp::local {
 
-// The rows of one refresh, kept in a private temporary SQLite database that spills to disk,
-// so a result of millions of rows costs little memory; the values keep SQLite's types.
-// Rows are packed many to a stored row, which makes storing and reading them cheap.
+// The rows of one refresh, the values in SQLite's types. A small result stays in memory; a
+// larger one moves to a private temporary SQLite database that spills to disk, so a result of
+// millions of rows costs little memory. Rows are packed many to a stored row, which makes
+// storing and reading them cheap.
 class ResultTable : public ResultRows {
 public:
     // Answers the bytes free to this user in a folder, or nothing when it cannot tell.
@@ -38,12 +39,16 @@ public:
 
 private:
     void openStore();
+    // Keeps a chunk of packed rows in memory while the result is small, else in the store
+    // (opened, and its insert prepared, on first need); empties the chunk.
+    void keep(std::string& chunk, std::optional<SqliteStatement>& insert);
     // Counts a chunk about to be stored against the limits; throws when it meets one.
     void admit(std::size_t bytes);
     void requireTemporarySpace();
 
     std::vector<std::string> m_columns;
-    std::optional<SqliteConnection> m_store; // opened by the first append
+    std::string m_memory;                    // the packed rows while the store is not open
+    std::optional<SqliteConnection> m_store; // opened once the rows outgrow memory
     std::uint64_t m_rows = 0;
     ResultStoreLimits m_limits;
     FreeSpaceReader m_freeSpace;

@@ -1,13 +1,36 @@
 #include "reportapp/local/RtfExporter.h"
 
 #include "reportapp/local/OutputFile.h"
+#include "reportapp/local/TableColumns.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 namespace vantrel::reportapp::local {
 namespace {
 
-constexpr int kTextWidth = 9638; // twips between the margins of an A4 page
+// A4 in twips, with the PDF's margins and type sizes.
+constexpr int kPaperShort = 11906;
+constexpr int kPaperLong = 16838;
+constexpr int kMargin = 720;
+constexpr int kCellGap = 60; // either side of a cell's text
+// Columns are sized from character counts, since the fonts are the word processor's: 8-point
+// text takes at most about 0.65 em a character in a sans-serif font (DejaVu Sans, which the
+// PDF uses and a word processor without Arial falls back to, is the widest), bold 0.75 em,
+// ideographs 1 em.
+constexpr double kCharWidth = 104.0;
+constexpr double kBoldCharWidth = 120.0;
+constexpr double kWideCharWidth = 160.0;
+constexpr char32_t kFirstWideChar = 0x2E80;
+constexpr std::size_t kCountedChars = 500;
+// As in the PDF, one column claims at most 160 points when the orientation is chosen.
+constexpr double kOrientationWidthCap = 3200.0;
+// A word processor's cost grows with the square of the rows of one table, so the rows go out
+// as tables of this many, each led by the header row: LibreOffice opens 100,000 rows of six
+// columns in about 67 s in tables of 250, 75 s in tables of 500 and 96 s in tables of 1,000.
+constexpr std::uint64_t kBlockRows = 250;
+
 constexpr char32_t kReplacement = 0xFFFD;
 
 // Decodes one UTF-8 sequence at `at`, moving past it; a malformed one gives U+FFFD.
@@ -46,16 +69,31 @@ void appendUnit(std::string& out, char32_t unit) {
     out += '?';
 }
 
-// The row definition: cells of equal width with thin borders; the header row repeats.
-std::string rowDefinition(std::size_t columns, bool header) {
-    std::string row = "\\trowd\\trgaph60\\trleft0";
-    if (header)
-        row += "\\trhdr";
-    const int width = kTextWidth / static_cast<int>(columns ? columns : 1);
-    for (std::size_t i = 1; i <= columns; ++i) {
-        row += "\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10"
-               "\\clbrdrb\\brdrs\\brdrw10\\clbrdrr\\brdrs\\brdrw10\\cellx";
-        row += std::to_string(width * static_cast<int>(i));
+// The width of a text's longest line, from its characters.
+double textWidth(std::string_view utf8, double charWidth) {
+    double widest = 0.0;
+    double line = 0.0;
+    for (std::size_t at = 0, chars = 0; at < utf8.size() && chars < kCountedChars; ++chars) {
+        const char32_t code = decode(utf8, at);
+        if (code == '\n' || code == '\r') {
+            widest = std::max(widest, line);
+            line = 0.0;
+        } else {
+            line += code >= kFirstWideChar ? kWideCharWidth : charWidth;
+        }
+    }
+    return std::max(widest, line);
+}
+
+// As in the PDF, the header row is shaded and ruled below and the other rows have no borders,
+// which also spares a word processor a fifth of its time to open the file.
+std::string rowDefinition(const std::vector<int>& edges, bool header) {
+    std::string row = header ? "\\trowd\\trgaph60\\trhdr" : "\\trowd\\trgaph60";
+    for (int edge : edges) {
+        if (header)
+            row += "\\clcbpat1\\clbrdrb\\brdrs\\brdrw10";
+        row += "\\cellx";
+        row += std::to_string(edge);
     }
     return row + "\n";
 }
@@ -116,39 +154,92 @@ void RtfExporter::appendText(std::string& out, std::string_view utf8) {
 }
 
 void RtfExporter::write(const ExportContent& content, const std::string& path) {
+    // One pass for the widths and for which columns hold numbers, as the PDF sizes them.
+    const auto& columns = content.rows.columns();
+    std::vector<double> natural;
+    for (const std::string& column : columns)
+        natural.push_back(textWidth(column, kBoldCharWidth));
+    std::vector<bool> numeric(columns.size(), false);
+    std::vector<bool> typed(columns.size(), false);
+    std::string measured;
+    content.rows.forEachRow([&](const std::vector<Cell>& cells) {
+        for (std::size_t i = 0; i < cells.size() && i < columns.size(); ++i) {
+            if (!typed[i] && cells[i].type != Cell::Type::Null) {
+                typed[i] = true;
+                numeric[i] = isNumber(cells[i]);
+            }
+            // Sized for the text the cell shows, which a declared format may lengthen.
+            natural[i] = std::max(
+                natural[i], textWidth(content.format(i).text(cells[i], measured), kCharWidth));
+        }
+    });
+    for (double& width : natural)
+        width += 2 * kCellGap;
+    const TableColumns table = TableColumns::fit(natural, kPaperShort - 2 * kMargin,
+                                                 kPaperLong - 2 * kMargin, kOrientationWidthCap);
+    const int lineWidth = (table.landscape ? kPaperLong : kPaperShort) - 2 * kMargin;
+    std::vector<int> edges;
+    double edge = 0.0;
+    for (double width : table.widths) {
+        edge += width;
+        edges.push_back(static_cast<int>(std::lround(edge)));
+    }
+
     OutputFile file(path);
+    const std::string& title = content.title.empty() ? content.documentName : content.title;
     std::string out = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n"
                       "{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}}\n"
+                      "{\\colortbl;\\red217\\green222\\blue230;}\n"
                       "{\\info{\\title ";
-    appendText(out, content.title);
-    out += "}}\n\\paperw11906\\paperh16838\\margl1134\\margr1134\\margt1134\\margb1134\n"
-           "\\f0\\fs20\n{\\pard\\sa240\\b\\fs32 ";
-    appendText(out, content.title);
-    out += "\\par}\n";
+    appendText(out, title);
+    out += "}}\n";
+    out += table.landscape ? "\\paperw16838\\paperh11906\\landscape" : "\\paperw11906\\paperh16838";
+    out += "\\margl720\\margr720\\margt720\\margb720\n\\f0\\fs16\n";
+    // The run's date on the left, the page number as fields in the middle.
+    out += "{\\footer\\pard\\plain\\f0\\fs16\\tqc\\tx" + std::to_string(lineWidth / 2) + " ";
+    appendText(out, content.runDateTime);
+    out += "\\tab Page {\\field{\\*\\fldinst PAGE}{\\fldrslt 1}} of "
+           "{\\field{\\*\\fldinst NUMPAGES}{\\fldrslt 1}}\\par}\n";
+    if (!title.empty()) {
+        out += "{\\pard\\sa160\\b\\fs32 ";
+        appendText(out, title);
+        out += "\\par}\n";
+    }
     for (const auto& [name, value] : content.prompts) {
-        out += "{\\pard\\sa60 ";
+        // A prompt name often ends in its own colon ("Enter region:"), which is not doubled.
+        out += "{\\pard\\sa80\\fs18{\\b ";
         appendText(out, name);
-        out += " {\\b ";
+        if (name.empty() || name.back() != ':')
+            out += ':';
+        out += "} ";
         appendText(out, value);
-        out += "}\\par}\n";
+        out += "\\par}\n";
     }
     out += "{\\pard\\sa120\\par}\n";
 
-    const auto& columns = content.rows.columns();
-    out += rowDefinition(columns.size(), true);
-    out += "\\pard\\intbl";
-    for (const auto& column : columns) {
-        out += "{\\b ";
-        appendText(out, column);
-        out += "}\\cell";
+    std::string header = rowDefinition(edges, true);
+    header += "\\pard\\intbl";
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        header += numeric[i] ? "\\qr{\\b " : "\\ql{\\b ";
+        appendText(header, columns[i]);
+        header += "}\\cell";
     }
-    out += "\\row\n";
+    header += "\\row\n";
+    out += header;
     file.write(out);
 
-    const std::string row = rowDefinition(columns.size(), false);
+    const std::string row = rowDefinition(edges, false);
     std::string shown;
+    std::uint64_t written = 0;
     content.rows.forEachRow([&](const std::vector<Cell>& cells) {
-        out = row;
+        out.clear();
+        if (written > 0 && written % kBlockRows == 0) {
+            // A paragraph of its own ends one table; the next starts with the header again.
+            out += "{\\pard\\fs2\\par}\n";
+            out += header;
+        }
+        ++written;
+        out += row;
         out += "\\pard\\intbl";
         for (std::size_t i = 0; i < cells.size(); ++i) {
             const Cell& cell = cells[i];
@@ -159,6 +250,8 @@ void RtfExporter::write(const ExportContent& content, const std::string& path) {
         out += "\\row\n";
         file.write(out);
     });
+    if (written == 0)
+        file.write("{\\pard\\sb60 No rows.\\par}\n");
     file.write("\\pard\\par\n}\n");
     file.close();
 }

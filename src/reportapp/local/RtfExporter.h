@@ -7,8 +7,9 @@
 
 namespace vantrel::reportapp::local {
 
-// An RTF document: the title, the prompts with their values, and the rows as a table whose
-// bold header row repeats on every page; written row by row.
+// An RTF document laid out as the PDF is: the title, the prompts with their values, the rows
+// in tables of at most 250, each led by the bold header row marked to repeat on every page,
+// columns sized from their content, and the run's date and "Page N of M" in the footer.
 class RtfExporter : public DocumentExporter {
 public:
     void write(const ExportContent& content, const std::string& path) override;

@@ -23,7 +23,12 @@ void writeField(OutputFile& out, std::string_view text) {
 } // namespace
 
 void TxtExporter::write(const ExportContent& content, const std::string& path) {
-    OutputFile out(path);
+    writeOpened(content, FileHandle(), path);
+}
+
+void TxtExporter::writeOpened(const ExportContent& content, FileHandle file,
+                              const std::string& path) {
+    OutputFile out(path, std::move(file));
     const auto& columns = content.rows.columns();
     for (std::size_t i = 0; i < columns.size(); ++i) {
         if (i)

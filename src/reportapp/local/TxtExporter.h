@@ -9,6 +9,8 @@ namespace vantrel::reportapp::local {
 class TxtExporter : public DocumentExporter {
 public:
     void write(const ExportContent& content, const std::string& path) override;
+    void writeOpened(const ExportContent& content, FileHandle file,
+                     const std::string& path) override;
 };
 
 } // namespace vantrel::reportapp::local

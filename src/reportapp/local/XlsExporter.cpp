@@ -199,7 +199,7 @@ void sheetHead(BiffBuffer& out, const XlsSheetCells::Part& part,
     out.endRecord();
 }
 
-void writeWorkbook(const ExportContent& content, const std::string& path) {
+void writeWorkbook(const ExportContent& content, const std::string& path, FileHandle file) {
     const std::vector<std::string>& columns = content.rows.columns();
     if (columns.size() > kColumnsPerSheet) {
         throw std::runtime_error("the rows have " + std::to_string(columns.size()) +
@@ -240,8 +240,9 @@ void writeWorkbook(const ExportContent& content, const std::string& path) {
         offset += heads[sheet].size() + parts[sheet].cellBytes + eof.size();
     }
 
-    // The file is opened only now, so a failure of the rows leaves the path untouched.
-    OleWorkbookStream stream(path);
+    // A file not open yet is opened only now, so a failure of the rows leaves the path
+    // untouched.
+    OleWorkbookStream stream(path, std::move(file));
     const SpillFile::Sink sink = [&stream](const std::uint8_t* data, std::size_t size) {
         stream.write(data, size);
     };
@@ -260,8 +261,13 @@ void writeWorkbook(const ExportContent& content, const std::string& path) {
 } // namespace
 
 void XlsExporter::write(const ExportContent& content, const std::string& path) {
+    writeOpened(content, FileHandle(), path);
+}
+
+void XlsExporter::writeOpened(const ExportContent& content, FileHandle file,
+                              const std::string& path) {
     try {
-        writeWorkbook(content, path);
+        writeWorkbook(content, path, std::move(file));
     } catch (const ReportError&) {
         throw; // the rows' own failure, told by their source
     } catch (const std::runtime_error& error) {
