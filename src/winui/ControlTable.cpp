@@ -95,13 +95,16 @@ const std::array kControls{
 
     ControlSpec{501, "ReportTimeout", O, Number, "", 3240, 120, 1200, 285, 0, C::ReportTimeout},
     ControlSpec{502, "Retries", O, Number, "", 3240, 510, 1200, 285, 1, C::Retries},
-    ControlSpec{503, "OptionsOK", O, Button, "OK", 1860, 1020, 1215, 375, 2, {}},
-    ControlSpec{504, "OptionsCancel", O, Button, "Cancel", 3225, 1020, 1215, 375, 3, {}},
+    ControlSpec{505, "NameTemplate", O, Edit, "", 3240, 900, 2400, 285, 2, C::NameTemplate},
+    ControlSpec{506, "BurstPrompt", O, Edit, "", 3240, 1290, 2400, 285, 3, C::BurstPrompt},
+    ControlSpec{507, "BurstValues", O, Edit, "", 3240, 1680, 2400, 285, 4, C::BurstValues},
+    ControlSpec{503, "OptionsOK", O, Button, "OK", 3060, 3600, 1215, 375, 5, {}},
+    ControlSpec{504, "OptionsCancel", O, Button, "Cancel", 4425, 3600, 1215, 375, 6, {}},
     ControlSpec{530,
                 "TimeoutCap",
                 O,
                 Label,
-                "Time limit per report in seconds (0 = none):",
+                "Time limit per report (s, 0 = none):",
                 120,
                 150,
                 3000,
@@ -110,6 +113,21 @@ const std::array kControls{
                 {}},
     ControlSpec{
         531, "RetriesCap", O, Label, "Retries of a failed report:", 120, 540, 3000, 255, -1, {}},
+    ControlSpec{
+        532, "NameTemplateCap", O, Label, "Output name template:", 120, 930, 3000, 255, -1, {}},
+    ControlSpec{533,
+                "BurstPromptCap",
+                O,
+                Label,
+                "Run once per value of the prompt:",
+                120,
+                1320,
+                3000,
+                255,
+                -1,
+                {}},
+    ControlSpec{534, "BurstValuesCap", O, Label, "Its values:", 120, 1710, 3000, 255, -1, {}},
+    ControlSpec{535, "DateTokenHelp", O, Label, "", 120, 2100, 5520, 1380, -1, C::DateTokenHelp},
 };
 
 const std::array kForms{
@@ -117,7 +135,7 @@ const std::array kForms{
     FormSpec{Form::NewFolder, "VantrelNewFolder", "Create new folder", 3990, 1335},
     FormSpec{Form::ReadPrompts, "VantrelReadPrompts", "Dialog Caption", 8565, 3060},
     FormSpec{Form::PromptLogon, "VantrelPromptLogon", "Prompt reading logon", 4740, 2715},
-    FormSpec{Form::RunOptions, "VantrelRunOptions", "Run options", 4560, 1515},
+    FormSpec{Form::RunOptions, "VantrelRunOptions", "Run options", 5760, 4095},
 };
 
 } // namespace

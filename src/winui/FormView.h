@@ -60,6 +60,9 @@ public:
     void setHint(Control control, const std::string& hint) override {
         controls::putHint(child(control), kind(control), hint);
     }
+    void setToolTip(Control control, const std::string& tip) override {
+        FormWindow::setToolTip(child(control), tip);
+    }
     bool checked(Control control) override {
         return controls::isChecked(child(control), kind(control));
     }

@@ -258,6 +258,47 @@ void FormWindow::show(int how) {
         SetFocus(childById(first->id));
 }
 
+void FormWindow::setToolTip(HWND control, const std::string& tip) {
+    if (!control || !m_hwnd)
+        return;
+    if (!m_toolTips && !tip.empty())
+        m_toolTips = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                                     WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
+                                     CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, m_hwnd, nullptr,
+                                     GetModuleHandleW(nullptr), nullptr);
+    if (!m_toolTips)
+        return;
+    std::wstring text = wideName(tip.c_str());
+    TOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = m_hwnd;
+    tool.uId = reinterpret_cast<UINT_PTR>(control);
+    tool.lpszText = text.data();
+    SendMessageW(m_toolTips, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    if (!tip.empty()) {
+        // Long tips wrap rather than run off the screen.
+        SendMessageW(m_toolTips, TTM_SETMAXTIPWIDTH, 0, pixels(6000));
+        SendMessageW(m_toolTips, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    }
+}
+
+std::string FormWindow::toolTip(HWND control) const {
+    if (!m_toolTips || !control)
+        return {};
+    std::wstring text(1024, L'\0');
+    TOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.hwnd = m_hwnd;
+    tool.uId = reinterpret_cast<UINT_PTR>(control);
+    tool.lpszText = text.data();
+    if (!SendMessageW(m_toolTips, TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&tool)))
+        return {};
+    SendMessageW(m_toolTips, TTM_GETTEXTW, text.size(), reinterpret_cast<LPARAM>(&tool));
+    text.resize(wcsnlen(text.c_str(), text.size()));
+    return reportapp::com::toUtf8(text);
+}
+
 void FormWindow::bringToFront() {
     if (IsIconic(m_hwnd))
         ShowWindow(m_hwnd, SW_RESTORE);
@@ -313,6 +354,7 @@ LRESULT CALLBACK FormWindow::windowProc(HWND hwnd, UINT message, WPARAM wParam, 
     if (message == WM_NCDESTROY) {
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
         window->m_hwnd = nullptr;
+        window->m_toolTips = nullptr;
         window->m_children.clear();
         window->destroyed();
         return DefWindowProcW(hwnd, message, wParam, lParam);

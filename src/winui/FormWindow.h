@@ -35,6 +35,10 @@ public:
     int pixels(int twips) const { return MulDiv(twips, static_cast<int>(m_dpi), 1440); }
     // Shows the window and gives the focus to the first control of the focus order.
     void show(int how = SW_SHOWNORMAL);
+    // The text shown while the pointer rests on the child window; empty: none.
+    void setToolTip(HWND control, const std::string& tip);
+    // The tip the child window shows; empty when none.
+    std::string toolTip(HWND control) const;
     void bringToFront();
 
 protected:
@@ -91,6 +95,7 @@ private:
     std::map<int, HWND> m_children;
     std::unique_ptr<std::remove_pointer_t<HFONT>, FontDeleter> m_font;
     HWND m_lastFocus = nullptr;
+    HWND m_toolTips = nullptr; // destroyed with the window, which owns it
 };
 
 // The window class name and caption of a form, as wide text.

@@ -118,13 +118,18 @@ protected:
         const auto row = static_cast<std::size_t>(selected(list));
         return row < rows.size() ? rows[row] : std::string();
     }
-    // Starts a job over both reports whose first refresh takes a while; true once it runs.
-    bool startSlowJob() {
-        m_world.standIn.configure("hang\tSales\tRefreshDocument\t1500\n");
+    // Starts a job over both reports, without a logon, into out; the click returns at once
+    // and the run's lines wait for the window's messages.
+    void startJob(const std::string& standInConfiguration) {
+        m_world.standIn.configure(standInConfiguration);
         m_window.logic().openTargetFolder(m_world.path("out"));
         selectReports({"Sales.rep", "Stock.rep"});
         choose(Control::LogonType, 1);
-        click(control(Control::Command1));
+        SendMessageW(control(Control::Command1), BM_CLICK, 0, 0);
+    }
+    // A job whose first refresh takes a while; true once that refresh runs.
+    bool startSlowJob() {
+        startJob("hang\tSales\tRefreshDocument\t1500\n");
         return pumpUntil([this] { return !log().empty() && log().back() == "Refreshing report"; });
     }
     bool runEnded() {
@@ -183,7 +188,8 @@ TEST_F(MainWindowTest, EveryFormHasItsControlsWithTheirIdsKindsCaptionsPlacesAnd
             EXPECT_EQ(_wcsicmp(className, kind->windowClass), 0);
             EXPECT_EQ(GetWindowLongW(child, GWL_STYLE) & kind->styleMask, kind->style);
             if (c.kind != Kind::ComboBox && c.kind != Kind::DriveList && c.kind != Kind::Password &&
-                c.kind != Kind::Number && c.kind != Kind::LogBox) {
+                c.kind != Kind::Number && c.kind != Kind::LogBox &&
+                !(c.kind == Kind::Label && c.control)) {
                 EXPECT_EQ(textOf(child), c.caption);
             }
             const RECT place = twipsOf(child, 96);
@@ -384,11 +390,7 @@ TEST_F(MainWindowTest, DrivesAndFoldersOpenTheirFolderAndTheSourceRefreshesTheRe
 }
 
 TEST_F(MainWindowTest, StartRunsTheJobOnAWorkerAndTheLogShowsEachLineInOrder) {
-    m_window.logic().openTargetFolder(m_world.path("out"));
-    selectReports({"Sales.rep", "Stock.rep"});
-    choose(Control::LogonType, 1);
-    // The click returns at once; the run's lines wait for the window's messages.
-    SendMessageW(control(Control::Command1), BM_CLICK, 0, 0);
+    startJob("");
     EXPECT_EQ(textOf(control(Control::Command1)), "Stop after this report");
     for (Control read : {Control::SrcFiles, Control::SrcFolder, Control::UserName,
                          Control::PassWord, Control::LogonType, Control::lsCMS, Control::Ops})
@@ -416,8 +418,19 @@ TEST_F(MainWindowTest, StartRunsTheJobOnAWorkerAndTheLogShowsEachLineInOrder) {
     EXPECT_TRUE(enabled(Control::SrcFiles));
     EXPECT_THAT(m_window.text(Control::Status), StartsWith("Exported 2 of 2 reports"));
     EXPECT_EQ(SendMessageW(control(Control::Progress), PBM_GETPOS, 0, 0), 2);
+    EXPECT_EQ(m_window.toolTip(control(Control::Status)), "");
     EXPECT_THAT(m_world.messages.shown, IsEmpty());
     savePicture(m_window.hwnd(), "winui-VantrelMainForm-after-a-job");
+}
+
+TEST_F(MainWindowTest, AFailedReportIsNamedInTheStatusLineAndItsReasonInTheToolTip) {
+    startJob("fail\tStock\tRefreshDocument\tThe database is not available\n");
+    ASSERT_TRUE(runEnded());
+    EXPECT_THAT(m_window.text(Control::Status), StartsWith("Exported 1 of 2 reports, 1 failed"));
+    EXPECT_THAT(m_window.text(Control::Status), ::testing::HasSubstr("Stock.rep"));
+    EXPECT_THAT(m_window.toolTip(control(Control::Status)),
+                ::testing::AllOf(::testing::HasSubstr("Stock.rep"),
+                                 ::testing::HasSubstr("The database is not available")));
 }
 
 TEST_F(MainWindowTest, StopAfterThisReportLetsTheCurrentReportEndAndRunsNoOther) {

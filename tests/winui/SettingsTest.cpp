@@ -86,9 +86,14 @@ TEST_F(SettingsTest, RunOptionsTakeOnlyNumbersInTheirRanges) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.timeout << " " << c.retries);
         m_messages.shown.clear();
-        winui::RunOptionsWindow options({std::chrono::milliseconds(2500), 1}, m_messages, nullptr);
+        winui::RunOptionsWindow options(
+            {std::chrono::milliseconds(2500), 1, "{name}_{today}", "Region", "North,South"},
+            m_messages, nullptr);
         EXPECT_EQ(textOf(options.child(Control::ReportTimeout)), "2.5");
         EXPECT_EQ(textOf(options.child(Control::Retries)), "1");
+        EXPECT_EQ(textOf(options.child(Control::BurstValues)), "North,South");
+        EXPECT_THAT(textOf(options.child(Control::DateTokenHelp)),
+                    ::testing::StartsWith("Prompt values and the name template"));
         SetWindowTextW(options.child(Control::ReportTimeout), c.timeout);
         SetWindowTextW(options.child(Control::Retries), c.retries);
         EXPECT_EQ(options.accept(), c.taken);
@@ -96,6 +101,8 @@ TEST_F(SettingsTest, RunOptionsTakeOnlyNumbersInTheirRanges) {
         EXPECT_THAT(m_messages.shown, SizeIs(c.taken ? 0 : 1));
         if (c.taken) {
             EXPECT_EQ(options.result()->retries, std::wcstol(c.retries, nullptr, 10));
+            EXPECT_EQ(options.result()->nameTemplate, "{name}_{today}");
+            EXPECT_EQ(options.result()->burstPrompt, "Region");
         }
     }
 }
