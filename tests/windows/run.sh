@@ -20,8 +20,18 @@ cleanup() {
   wineserver -k 2>/dev/null || true
   wineserver -w 2>/dev/null || true
   rm -rf "$WINEPREFIX"
+  [ -z "${xvfb_pid:-}" ] || kill "$xvfb_pid" 2>/dev/null || true
 }
 trap cleanup EXIT
+
+# The window tests need an X server: a virtual one on a free display, for this run only.
+command -v Xvfb >/dev/null || { echo "windows: Xvfb is missing (run scripts/install-deps.sh)" >&2; exit 1; }
+display_file=$(mktemp)
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 50); do [ -s "$display_file" ] && break; sleep 0.1; done
+export DISPLAY=":$(head -n1 "$display_file")"
+rm -f "$display_file"
 
 # The prefix is made while the compilers work.
 ( wineboot -i >/dev/null 2>&1; wineserver -w; wineserver -k 2>/dev/null || true ) &
@@ -50,6 +60,9 @@ build mingw32 && built32=1
 wait "$boot" || true
 # Keep one server for all the test programs instead of one per start.
 wineserver -p
+# Windows of their own, drawn by Wine: without a window manager Wine waits two seconds for
+# one each time a managed window closes.
+wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 || true
 
 run_tests() {
   local preset=$1 dir=$2 regsvr=$3
