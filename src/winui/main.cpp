@@ -128,7 +128,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int show) {
     {
         vantrel::winui::MainWindow window({*factory, processes, connections, messages, promptReader,
                                            clock, systemDrives(), toUtf8(start.wstring()), engine,
-                                           profile},
+                                           profile, vantrel::reportapp::defaultEngine()},
                                           true);
         if (!window.isOpen()) {
             std::fprintf(stderr, "vantrel: the window could not be created: %s\n",
