@@ -285,8 +285,9 @@ bool ExportReport(JobContext& context, const std::string& strDoc, ExportDetails*
             }
             if (context.turns)
                 context.turns->await(context.turn, turnKey(context, held().documentName()));
+            // A burst run is a report of its own, so a later run never replaces an earlier's file.
             OutputClaim claim(outputPath.empty() ? nullptr : context.outputs.get(), outputPath,
-                              strDoc);
+                              context.burst ? strDoc + " [" + context.burst->value + "]" : strDoc);
             format->exportTo(held(), outputPath);
             if (context.spec.checkOutputs)
                 checkOutput(outputPath);

@@ -1200,6 +1200,24 @@ TEST_F(BatchEndToEnd, WorkersRunBurstsAsOneDoes) {
     }
 }
 
+// A template that gives every burst run one name keeps the first run's file; the later runs
+// fail and say which run wrote it.
+TEST_F(BatchEndToEnd, BurstRunsOfOneNameNeverReplaceTheFirstRunsFile) {
+    const ChildResult shared =
+        examples({"--report", "Regional Sales.rep", "--format", "TXT", "--burst",
+                  "Enter region:=North,South", "--name-template", "{file}"});
+    EXPECT_EQ(shared.status, 1) << shared.err;
+    EXPECT_THAT(shared.out, HasSubstr("Not saved: \"" + output("Regional Sales.txt") +
+                                      "\" was already written in this job by \"" + kReports +
+                                      "/Regional Sales.rep [North]\"\n"));
+    const std::string kept = readFile(output("Regional Sales.txt"));
+    const ChildResult north =
+        examples({"--report", "Regional Sales.rep", "--format", "TXT", "--burst",
+                  "Enter region:=North", "--name-template", "{file} alone"});
+    EXPECT_EQ(north.status, 0) << north.err;
+    EXPECT_EQ(kept, readFile(output("Regional Sales alone.txt")));
+}
+
 TEST_F(BatchEndToEnd, BurstValuesFromAFileNameTheOutputsThroughTheTemplateAndTheAffix) {
     const std::string values = temp.write("regions.txt", "\xEF\xBB\xBFNorth\r\nSouth, East\n\n");
     const ChildResult result = examples(
