@@ -23,13 +23,16 @@ HRESULT StandInClassFactory::CreateInstance(IUnknown* outer, REFIID iid, void** 
     StandInWorld& world = StandInWorld::instance();
     world.reload();
     world.log(L"create");
-    if (world.failure(L"create", {L"app"}))
+    if (world.failure(L"create", {L"app"})) {
+        m_used = true;
         return REGDB_E_CLASSNOTREG;
+    }
     auto data = std::make_shared<ApplicationData>();
     data->variables = world.applicationVariables();
     auto* application = new StandInApplication(std::move(data));
     const HRESULT hr = application->QueryInterface(iid, object);
     application->Release();
+    m_used = true;
     return hr;
 }
 

@@ -4,6 +4,8 @@
 
 #include <ole2.h>
 
+#include <atomic>
+
 namespace vantrel::standin {
 
 // {A137D760-85A4-434C-A9EC-AD0F86ACA1EE}: the stand-in's own class id.
@@ -19,6 +21,12 @@ public:
 
     HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* outer, REFIID iid, void** object) override;
     HRESULT STDMETHODCALLTYPE LockServer(BOOL) override { return S_OK; }
+
+    // Whether an application was asked for, so a local server knows when it has served.
+    bool used() const { return m_used; }
+
+private:
+    std::atomic<bool> m_used{false};
 };
 
 } // namespace vantrel::standin
