@@ -233,17 +233,19 @@ TEST_F(BatchEndToEndTest, AConsoleShowsTheLinesRightWhateverItsCodePage) {
                 HasSubstr("\"Caf\xC3\xA9 \xE2\x9C\x93.rep\" is no report of the source folder"));
 }
 
+// Typed on a console, the password arrives whole whatever the console's code page.
 TEST_F(BatchEndToEndTest, APasswordTypedOnTheConsoleIsAskedForAndNotShown) {
     m_standIn.configure("");
     const std::string screen =
         runInPseudoConsole(programFolder() / L"vantrel-batch.exe",
                            {"--source", in(""), "--target", out(""), "--report", "Sales.rep",
                             "--user", "alice", "--password-stdin", "--cms", "CMS1"},
-                           437, "typed-s3cret\r");
+                           437, "p\xC3\xA4ss-\xE2\x9C\x93\r");
 
     EXPECT_THAT(screen, HasSubstr("Password:"));
-    EXPECT_THAT(screen, ::testing::Not(HasSubstr("typed-s3cret")));
-    EXPECT_THAT(m_standIn.calls(), Contains(HasSubstr("VT_BSTR alice VT_BSTR typed-s3cret ")));
+    EXPECT_THAT(screen, ::testing::Not(HasSubstr("ss-")));
+    EXPECT_THAT(m_standIn.calls(),
+                Contains(HasSubstr("VT_BSTR alice VT_BSTR p\xC3\xA4ss-\xE2\x9C\x93 VT_BSTR CMS1")));
 }
 
 } // namespace

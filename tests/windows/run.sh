@@ -7,7 +7,8 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$PWD
 
-for tool in wine wineboot wineserver x86_64-w64-mingw32-g++-posix i686-w64-mingw32-g++-posix; do
+for tool in wine wineboot wineserver makensis x86_64-w64-mingw32-widl i686-w64-mingw32-widl \
+  x86_64-w64-mingw32-g++-posix i686-w64-mingw32-g++-posix; do
   command -v "$tool" >/dev/null || { echo "windows: $tool is missing (run scripts/install-deps.sh)" >&2; exit 1; }
 done
 
@@ -95,6 +96,28 @@ if [ $built32 = 1 ]; then
     run_tests mingw32 "$root/build-win32" 'C:\windows\syswow64\regsvr32.exe'
   else
     summary+=("mingw32: TESTS NOT RUN (32-bit Wine does not work here; run scripts/install-deps.sh)")
+    status=1
+  fi
+fi
+
+# The installer over both builds' install trees, installed silently, then run from its folder.
+try_installer() {
+  local setup="$root/build-win64/vantrel-setup.exe" version
+  version=$(sed -n 's/^project(vantrel VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
+  for dir in build-win64 build-win32; do
+    rm -rf "$root/$dir/stage"
+    cmake --install "$root/$dir" --prefix "$root/$dir/stage" >/dev/null || return 1
+  done
+  makensis -V2 -DVERSION="$version" -DSTAGE64="$root/build-win64/stage" \
+    -DSTAGE32="$root/build-win32/stage" -DOUTFILE="$setup" "$root/installer/vantrel.nsi" || return 1
+  wine "$setup" /S || return 1
+  wine 'C:\Program Files\Vantrel\vantrel-batch.exe' --help | grep -q '^Usage: vantrel-batch'
+}
+if [ $built64 = 1 ] && [ $built32 = 1 ]; then
+  if try_installer; then
+    summary+=("installer: built, installed silently, vantrel-batch.exe --help ran from its folder")
+  else
+    summary+=("installer: FAILED")
     status=1
   fi
 fi
