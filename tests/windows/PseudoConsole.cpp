@@ -121,7 +121,7 @@ std::string runInPseudoConsole(const std::filesystem::path& program,
     outWriteOwner.reset();
     reader.join();
     if (!started)
-        throw std::runtime_error("Cannot start the command interpreter");
+        throw std::runtime_error("Cannot start the console launcher");
     return withoutControls(screen);
 }
 
