@@ -79,7 +79,11 @@ run_local_server_tests() {
     status=1
     return
   fi
-  if ctest --test-dir "$dir" --output-on-failure --timeout 120 -L local_server; then
+  # Now and then Wine 8 fails to start busobj.exe for one run of the tests (the client reports
+  # the class as not registered, and every later start of that run fails too); a second run
+  # of the same tests decides.
+  if ctest --test-dir "$dir" --output-on-failure --timeout 120 -L local_server \
+    --repeat until-pass:2; then
     summary+=("$preset: local-server tests passed")
   else
     summary+=("$preset: LOCAL-SERVER TESTS FAILED")

@@ -20,6 +20,8 @@ HRESULT StandInClassFactory::CreateInstance(IUnknown* outer, REFIID iid, void** 
     *object = nullptr;
     if (outer)
         return CLASS_E_NOAGGREGATION;
+    if (m_singleUse && m_claimed.exchange(true))
+        return CO_E_SERVER_STOPPING;
     StandInWorld& world = StandInWorld::instance();
     world.reload();
     world.log(L"create");

@@ -12,9 +12,12 @@ namespace vantrel::standin {
 inline constexpr CLSID kStandInClassId = {
     0xA137D760, 0x85A4, 0x434C, {0xA9, 0xEC, 0xAD, 0x0F, 0x86, 0xAC, 0xA1, 0xEE}};
 
-// Creates a fresh application, rereading the configuration each time.
+// Creates a fresh application, rereading the configuration each time; a single-use factory
+// (the local server's) refuses every request after its first.
 class StandInClassFactory : public IClassFactory {
 public:
+    explicit StandInClassFactory(bool singleUse = false) : m_singleUse(singleUse) {}
+
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;
     ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
     ULONG STDMETHODCALLTYPE Release() override { return 1; }
@@ -26,6 +29,8 @@ public:
     bool used() const { return m_used; }
 
 private:
+    const bool m_singleUse;
+    std::atomic<bool> m_claimed{false};
     std::atomic<bool> m_used{false};
 };
 

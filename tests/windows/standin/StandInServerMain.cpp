@@ -45,19 +45,23 @@ HRESULT unregisterServer() {
     return hr;
 }
 
-// Serves until the one application it made, and everything reached from it, is released;
-// a server nobody asks within a minute ends too.
+// Serves one application, then waits until it and everything reached from it is released; a
+// server nobody asks within a minute ends too. The class object goes as soon as it has served,
+// so the next client starts a server of its own, with its own configuration, whatever the COM
+// runtime makes of the single use.
 int serve() {
     if (FAILED(CoInitializeEx(nullptr, COINIT_MULTITHREADED)))
         return 1;
-    StandInClassFactory factory;
+    StandInClassFactory factory(true);
     DWORD cookie = 0;
-    HRESULT hr = CoRegisterClassObject(kStandInClassId, &factory, CLSCTX_LOCAL_SERVER,
-                                       REGCLS_SINGLEUSE, &cookie);
+    const HRESULT hr = CoRegisterClassObject(kStandInClassId, &factory, CLSCTX_LOCAL_SERVER,
+                                             REGCLS_SINGLEUSE, &cookie);
     if (SUCCEEDED(hr)) {
-        for (int waited = 0; factory.used() ? liveObjects() > 0 : waited < 60000; waited += 20)
-            Sleep(20);
+        for (int waited = 0; !factory.used() && waited < 60000; waited += 5)
+            Sleep(5);
         CoRevokeClassObject(cookie);
+        while (factory.used() && liveObjects() > 0)
+            Sleep(20);
     }
     CoUninitialize();
     return SUCCEEDED(hr) ? 0 : 1;
