@@ -70,6 +70,12 @@ run_tests() {
   run_local_server_tests "$preset" "$dir"
 }
 
+restart_wineserver() {
+  wineserver -k 2>/dev/null || true
+  wineserver -w 2>/dev/null || true
+  wineserver -p
+}
+
 # The end-to-end tests again, against busobj.exe: registering it as the local server takes
 # the DLL's place, so each call crosses into the server's own process.
 run_local_server_tests() {
@@ -79,11 +85,11 @@ run_local_server_tests() {
     status=1
     return
   fi
-  # Now and then Wine 8 fails to start busobj.exe for one run of the tests (the client reports
-  # the class as not registered, and every later start of that run fails too); a second run
-  # of the same tests decides.
-  if ctest --test-dir "$dir" --output-on-failure --timeout 120 -L local_server \
-    --repeat until-pass:2; then
+  # Now and then Wine 8 stops starting busobj.exe partway through a run (the client reports the
+  # class as not registered, and every later start fails too); a fresh wineserver and a second
+  # run of the same tests decide.
+  local tests=(ctest --test-dir "$dir" --output-on-failure --timeout 120 -L local_server)
+  if "${tests[@]}" || { restart_wineserver && "${tests[@]}"; }; then
     summary+=("$preset: local-server tests passed")
   else
     summary+=("$preset: LOCAL-SERVER TESTS FAILED")
