@@ -31,3 +31,9 @@ if [ -x tests/windows/run.sh ] && [ "${VANTREL_SKIP_WINDOWS:-0}" != 1 ]; then
 fi
 
 ctest --preset default
+
+# The Linux package, made from the default build; its files listed.
+rm -f build/vantrel_*.deb
+(cd build && cpack -G DEB >/dev/null)
+echo "== Linux package =="
+dpkg-deb -c build/vantrel_*.deb | sed -E 's/^([^ ]+ +){5}/  /' | grep -v '/$'

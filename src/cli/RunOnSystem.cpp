@@ -8,18 +8,16 @@
 #include "env/SystemProcessTable.h"
 #include "reportapp/Engines.h"
 
-#include <iostream>
-
 namespace vantrel::cli {
 
-int runOnSystem(const std::vector<std::string>& args) {
-    std::ios::sync_with_stdio(false);
+int runOnSystem(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+                std::ostream& err) {
     batch::SystemClock clock;
     env::SystemProcessTable processes;
     env::SystemConnectionFolder connections;
-    CliEnvironment environment{std::cin,
-                               std::cout,
-                               std::cerr,
+    CliEnvironment environment{in,
+                               out,
+                               err,
                                reportapp::makeFactory,
                                processes,
                                clock,
@@ -31,7 +29,7 @@ int runOnSystem(const std::vector<std::string>& args) {
     try {
         return BatchCommand(environment).run(args);
     } catch (const std::exception& error) {
-        std::cerr << "vantrel-batch: " << error.what() << std::endl;
+        err << "vantrel-batch: " << error.what() << std::endl;
         return kExitCouldNotRun;
     }
 }

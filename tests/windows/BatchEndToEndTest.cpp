@@ -1,4 +1,5 @@
 #include "ProgramRun.h"
+#include "PseudoConsole.h"
 #include "StandIn.h"
 #include "TempFolder.h"
 
@@ -13,11 +14,18 @@ namespace {
 using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
+using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
 constexpr unsigned long kExitOk = 0;
 constexpr unsigned long kExitSomeFailed = 1;
 constexpr unsigned long kExitCouldNotRun = 2;
+
+// A failure by slot keeps its description within a process only: Wine does not carry the
+// server's error object across, so the binding falls back to the number's text.
+std::string slotFailureText(const std::string& description) {
+    return StandIn::acrossProcesses() ? "Error 0x80041002" : description;
+}
 
 // vantrel-batch.exe, copied beside this program, run against the stand-in server.
 class BatchEndToEndTest : public ::testing::Test {
@@ -84,7 +92,7 @@ TEST_F(BatchEndToEndTest, FreehandSqlExportsEveryReportAndNamesTheOneThatFailed)
         "Refreshing report",
         "Calling export routine",
         "Saving to " + out("Broken.xls"),
-        "The database is not available",
+        slotFailureText("The database is not available"),
         "Error while processing " + in("Broken.rep"),
         "Processing: Sales.rep",
         "Open report file",
@@ -229,6 +237,41 @@ TEST_F(BatchEndToEndTest, ListCmsReadsTheConnectionFilesOfTheApplicationsProfile
                 ElementsAre("app ApplicationVariables get",
                             "vars:app VariableByName get VT_BSTR USERPROFILE",
                             "var:app/USERPROFILE VariableValue get", "app AppMethod25 get"));
+}
+
+// The console is set to code page 437, which has no "\u2713": bytes written to it as they are
+// would show as other characters. The log lines go to standard output, the messages to
+// standard error.
+TEST_F(BatchEndToEndTest, AConsoleShowsTheLinesRightWhateverItsCodePage) {
+    m_standIn.configure("name\tSales\tVentes \xE2\x9C\x93 \xC3\xA9t\xC3\xA9\n");
+    const std::string job =
+        runInPseudoConsole(programFolder() / L"vantrel-batch.exe",
+                           {"--source", in(""), "--target", out(""), "--logon", "FreehandSQL",
+                            "--format", "TXT", "--report", "Sales.rep"},
+                           437);
+    const std::string refused = runInPseudoConsole(
+        programFolder() / L"vantrel-batch.exe",
+        {"--source", in(""), "--target", out(""), "--report", "Caf\xC3\xA9 \xE2\x9C\x93.rep"}, 437);
+
+    EXPECT_THAT(
+        job, HasSubstr("\nSaving to " + out("Ventes \xE2\x9C\x93 \xC3\xA9t\xC3\xA9.txt") + "\n"));
+    EXPECT_THAT(refused,
+                HasSubstr("\"Caf\xC3\xA9 \xE2\x9C\x93.rep\" is no report of the source folder"));
+}
+
+// Typed on a console, the password arrives whole whatever the console's code page.
+TEST_F(BatchEndToEndTest, APasswordTypedOnTheConsoleIsAskedForAndNotShown) {
+    m_standIn.configure("");
+    const std::string screen =
+        runInPseudoConsole(programFolder() / L"vantrel-batch.exe",
+                           {"--source", in(""), "--target", out(""), "--report", "Sales.rep",
+                            "--user", "alice", "--password-stdin", "--cms", "CMS1"},
+                           437, "p\xC3\xA4ss-\xE2\x9C\x93\r");
+
+    EXPECT_THAT(screen, HasSubstr("Password:"));
+    EXPECT_THAT(screen, ::testing::Not(HasSubstr("ss-")));
+    EXPECT_THAT(m_standIn.calls(),
+                Contains(HasSubstr("VT_BSTR alice VT_BSTR p\xC3\xA4ss-\xE2\x9C\x93 VT_BSTR CMS1")));
 }
 
 } // namespace

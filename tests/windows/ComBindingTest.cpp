@@ -3,6 +3,7 @@
 
 #include "reportapp/ReportError.h"
 #include "reportapp/com/ComApplicationFactory.h"
+#include "reportapp/com/SystemMessage.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -266,10 +267,20 @@ TEST_F(ComBindingTest, AnApplicationThatCannotBeCreatedIsAReportError) {
         FAIL() << "no error";
     } catch (const ReportError& error) {
         EXPECT_EQ(error.number(), static_cast<std::int32_t>(REGDB_E_CLASSNOTREG));
-        EXPECT_THAT(error.description(),
-                    ::testing::StartsWith("Cannot create the report application "
-                                          "\"BusinessObjects.Application\": "));
+        EXPECT_EQ(error.description(),
+                  "Cannot create the report application \"BusinessObjects.Application\": it is "
+                  "not registered on this computer (install or repair it) "
+                  "(REGDB_E_CLASSNOTREG, 0x80040154)");
     }
+}
+
+TEST(CannotCreateReasonTest, SaysAMissingApplicationInWordsWithTheCodeAfterThem) {
+    using reportapp::com::cannotCreateReason;
+    EXPECT_EQ(cannotCreateReason(static_cast<std::uint32_t>(CO_E_CLASSSTRING)),
+              "it is not installed on this computer (CO_E_CLASSSTRING, 0x800401F3)");
+    // Other codes keep the system's own text.
+    EXPECT_EQ(cannotCreateReason(static_cast<std::uint32_t>(E_ACCESSDENIED)),
+              reportapp::com::systemMessage(static_cast<std::uint32_t>(E_ACCESSDENIED)));
 }
 
 } // namespace

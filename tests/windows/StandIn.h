@@ -17,6 +17,10 @@ public:
     // The calls the server received since it was configured, without the creation lines.
     std::vector<std::string> calls() const;
 
+    // Whether the server runs in its own process (busobj.exe) rather than in the caller's, as
+    // VANTREL_STANDIN_SERVER=local says; throws when the registration disagrees.
+    static bool acrossProcesses();
+
 private:
     const TempFolder& m_folder;
 };

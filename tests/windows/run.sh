@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # The Windows leg: cross-builds the mingw64 and mingw32 presets, registers the stand-in
 # automation server in a throw-away Wine prefix, and runs the cross-built tests under Wine.
-# 32-bit programs run only where 32-bit Wine works. Exits non-zero when anything fails.
+# The end-to-end tests run once in process and once against the local server busobj.exe.
+# Exits non-zero when anything fails, 32-bit Wine missing included.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$PWD
 
-for tool in wine wineboot wineserver x86_64-w64-mingw32-g++-posix i686-w64-mingw32-g++-posix; do
+for tool in wine wineboot wineserver makensis x86_64-w64-mingw32-widl i686-w64-mingw32-widl \
+  x86_64-w64-mingw32-g++-posix i686-w64-mingw32-g++-posix; do
   command -v "$tool" >/dev/null || { echo "windows: $tool is missing (run scripts/install-deps.sh)" >&2; exit 1; }
 done
 
@@ -72,10 +74,38 @@ run_tests() {
     status=1
     return
   fi
-  if ctest --test-dir "$dir" -j 4 --output-on-failure --timeout 120; then
+  if ctest --test-dir "$dir" -j 4 --output-on-failure --timeout 120 -LE local_server; then
     summary+=("$preset: tests passed")
   else
     summary+=("$preset: TESTS FAILED")
+    status=1
+  fi
+  run_local_server_tests "$preset" "$dir"
+}
+
+restart_wineserver() {
+  wineserver -k 2>/dev/null || true
+  wineserver -w 2>/dev/null || true
+  wineserver -p
+}
+
+# The end-to-end tests again, against busobj.exe: registering it as the local server takes
+# the DLL's place, so each call crosses into the server's own process.
+run_local_server_tests() {
+  local preset=$1 dir=$2
+  if ! wine "$dir/tests/windows/busobj.exe" /RegServer; then
+    summary+=("$preset: REGISTERING busobj.exe FAILED")
+    status=1
+    return
+  fi
+  # Now and then Wine 8 stops starting busobj.exe partway through a run (the client reports the
+  # class as not registered, and every later start fails too); a fresh wineserver and a second
+  # run of the same tests decide.
+  local tests=(ctest --test-dir "$dir" --output-on-failure --timeout 120 -L local_server)
+  if "${tests[@]}" || { restart_wineserver && "${tests[@]}"; }; then
+    summary+=("$preset: local-server tests passed")
+  else
+    summary+=("$preset: LOCAL-SERVER TESTS FAILED")
     status=1
   fi
 }
@@ -83,11 +113,35 @@ run_tests() {
 [ $built64 = 1 ] && run_tests mingw64 "$root/build-win64" regsvr32
 
 if [ $built32 = 1 ]; then
-  # Without 32-bit Wine a 32-bit program starts, prints nothing and exits 0.
+  # Without 32-bit Wine a 32-bit program starts, prints nothing and exits 0: that is a failure,
+  # since the i686 build is tested as the x86-64 one is.
   if [ -n "$(wine "$root/build-win32/tests/log/log_test.exe" --gtest_list_tests 2>/dev/null)" ]; then
     run_tests mingw32 "$root/build-win32" 'C:\windows\syswow64\regsvr32.exe'
   else
-    summary+=("mingw32: tests skipped (32-bit Wine is not available here)")
+    summary+=("mingw32: TESTS NOT RUN (32-bit Wine does not work here; run scripts/install-deps.sh)")
+    status=1
+  fi
+fi
+
+# The installer over both builds' install trees, installed silently, then run from its folder.
+try_installer() {
+  local setup="$root/build-win64/vantrel-setup.exe" version
+  version=$(sed -n 's/^project(vantrel VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
+  for dir in build-win64 build-win32; do
+    rm -rf "$root/$dir/stage"
+    cmake --install "$root/$dir" --prefix "$root/$dir/stage" >/dev/null || return 1
+  done
+  makensis -V2 -DVERSION="$version" -DSTAGE64="$root/build-win64/stage" \
+    -DSTAGE32="$root/build-win32/stage" -DOUTFILE="$setup" "$root/installer/vantrel.nsi" || return 1
+  wine "$setup" /S || return 1
+  wine 'C:\Program Files\Vantrel\vantrel-batch.exe' --help | grep -q '^Usage: vantrel-batch'
+}
+if [ $built64 = 1 ] && [ $built32 = 1 ]; then
+  if try_installer; then
+    summary+=("installer: built, installed silently, vantrel-batch.exe --help ran from its folder")
+  else
+    summary+=("installer: FAILED")
+    status=1
   fi
 fi
 

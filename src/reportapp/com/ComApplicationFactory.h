@@ -2,6 +2,9 @@
 
 #include "reportapp/ReportApplication.h"
 
+#include <cstdint>
+#include <string>
+
 namespace vantrel::reportapp::com {
 
 // Creates the installed report application through its ProgID, from the multithreaded
@@ -11,5 +14,9 @@ class ComApplicationFactory : public ReportApplicationFactory {
 public:
     std::shared_ptr<ReportApplication> create() override;
 };
+
+// Why the application could not be created, for a person: an application that is not installed
+// or not registered is said in words with the code's name and number after them.
+std::string cannotCreateReason(std::uint32_t hr);
 
 } // namespace vantrel::reportapp::com

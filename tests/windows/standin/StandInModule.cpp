@@ -2,33 +2,12 @@
 // report application's ProgID.
 #include "StandInClassFactory.h"
 #include "StandInObject.h"
-
-#include <string>
+#include "StandInRegistration.h"
 
 namespace {
 
 HMODULE g_module = nullptr;
 vantrel::standin::StandInClassFactory g_factory;
-
-const wchar_t* const kProgId = L"BusinessObjects.Application";
-
-std::wstring classIdText() {
-    wchar_t text[64] = {};
-    StringFromGUID2(vantrel::standin::kStandInClassId, text, 64);
-    return text;
-}
-
-bool setValue(const std::wstring& key, const wchar_t* name, const std::wstring& value) {
-    HKEY handle = nullptr;
-    if (RegCreateKeyExW(HKEY_CLASSES_ROOT, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &handle,
-                        nullptr) != ERROR_SUCCESS)
-        return false;
-    const LONG status =
-        RegSetValueExW(handle, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                       static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
-    RegCloseKey(handle);
-    return status == ERROR_SUCCESS;
-}
 
 } // namespace
 
@@ -59,23 +38,13 @@ extern "C" long STDAPICALLTYPE StandInLiveObjects() {
 }
 
 extern "C" HRESULT STDAPICALLTYPE DllRegisterServer() {
-    wchar_t path[MAX_PATH];
-    const DWORD length = GetModuleFileNameW(g_module, path, MAX_PATH);
-    if (length == 0 || length == MAX_PATH)
-        return E_FAIL;
-    const std::wstring classKey = L"CLSID\\" + classIdText();
-    const bool done = setValue(kProgId, nullptr, L"Vantrel stand-in report application") &&
-                      setValue(std::wstring(kProgId) + L"\\CLSID", nullptr, classIdText()) &&
-                      setValue(classKey, nullptr, L"Vantrel stand-in report application") &&
-                      setValue(classKey + L"\\ProgID", nullptr, kProgId) &&
-                      setValue(classKey + L"\\InprocServer32", nullptr, path) &&
-                      setValue(classKey + L"\\InprocServer32", L"ThreadingModel", L"Both");
-    return done ? S_OK : E_FAIL;
+    const std::wstring path = vantrel::standin::modulePath(g_module);
+    return !path.empty() && vantrel::standin::registerClass(L"InprocServer32", path, L"Both")
+               ? S_OK
+               : E_FAIL;
 }
 
 extern "C" HRESULT STDAPICALLTYPE DllUnregisterServer() {
-    const std::wstring classKey = L"CLSID\\" + classIdText();
-    RegDeleteTreeW(HKEY_CLASSES_ROOT, classKey.c_str());
-    RegDeleteTreeW(HKEY_CLASSES_ROOT, kProgId);
+    vantrel::standin::unregisterClass();
     return S_OK;
 }
