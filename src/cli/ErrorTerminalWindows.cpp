@@ -1,12 +1,11 @@
 #include "cli/ErrorTerminal.h"
 
-#include <cstdio>
-#include <io.h>
-
 namespace vantrel::cli {
 
+// The progress line redraws itself with terminal escapes, which a Windows console shows as
+// text unless it is switched to them, so it stays off there for now.
 bool standardErrorIsTerminal() {
-    return _isatty(_fileno(stderr)) != 0;
+    return false;
 }
 
 } // namespace vantrel::cli

@@ -107,9 +107,9 @@ TEST_F(BatchEndToEndTest, FreehandSqlExportsEveryReportAndNamesTheOneThatFailed)
         "Closing Business Objects",
     };
     EXPECT_THAT(steps(result), ElementsAreArray(expected));
-    EXPECT_THAT(result.err,
-                ElementsAre(StartsWith("Exported 2 of 3 reports, 1 failed"),
-                            "Failed: " + in("Broken.rep") + ": The database is not available"));
+    EXPECT_THAT(result.err, ElementsAre(StartsWith("Exported 2 of 3 reports, 1 failed"),
+                                        "Failed: " + in("Broken.rep") + ": " +
+                                            slotFailureText("The database is not available")));
     EXPECT_EQ(m_folder.read("out\\Sales.xls"), "Excel\r\nSales\r\n");
     EXPECT_THAT(m_standIn.calls(),
                 Contains("doc:Stock ExportAsExcel get VT_BYREF|VT_BSTR " + out("Stock.xls")));
