@@ -160,15 +160,7 @@ int BatchCommand::runOnReports(CliMode mode, const batch::JobSpec& job) {
     if (progress)
         progress->clear();
     tellResult(result);
-    bool delivered = true;
-    if (!job.summaryFile.empty()) {
-        try {
-            batch::writeSummaryJson(job.summaryFile, result);
-        } catch (const std::exception& error) {
-            m_env.err << "vantrel-batch: " << error.what() << std::endl;
-            delivered = false;
-        }
-    }
+    bool delivered = writeSummary(job.summaryFile, result);
     delivered = mailSummary(job.mail, mailPassword, result) && delivered;
     return exitStatus(result, delivered, stopSignals ? stopSignals->received() : std::nullopt);
 }
@@ -206,6 +198,18 @@ std::string BatchCommand::checkMail(const batch::MailSettings& mail) {
     return mail.passwordFile.empty() ? std::string() : readPasswordFile(mail.passwordFile);
 }
 
+bool BatchCommand::writeSummary(const std::string& file, const batch::JobResult& result) {
+    if (file.empty())
+        return true;
+    try {
+        batch::writeSummaryJson(file, result);
+        return true;
+    } catch (const std::exception& error) {
+        m_env.err << "vantrel-batch: " << error.what() << std::endl;
+        return false;
+    }
+}
+
 bool BatchCommand::mailSummary(const batch::MailSettings& mail, const std::string& password,
                                const batch::JobResult& result) {
     if (mail.to.empty())
@@ -233,16 +237,7 @@ std::optional<int> BatchCommand::emptyShard(const batch::JobSpec& job) {
     result.outcome = batch::JobOutcome::AllExported;
     result.started = m_env.clock.now();
     result.finished = result.started;
-    bool delivered = true;
-    if (!job.summaryFile.empty()) {
-        try {
-            batch::writeSummaryJson(job.summaryFile, result);
-        } catch (const std::exception& error) {
-            m_env.err << "vantrel-batch: " << error.what() << std::endl;
-            delivered = false;
-        }
-    }
-    return result.exitStatus(delivered);
+    return result.exitStatus(writeSummary(job.summaryFile, result));
 }
 
 int BatchCommand::runListCms(const batch::JobSpec& job) {
