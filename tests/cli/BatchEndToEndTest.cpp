@@ -499,7 +499,9 @@ RunRecord recordOf(const ChildResult& result, const std::string& json) {
     static const std::regex kTime("in [0-9 hmins]+s");
     static const std::regex kDuration("\"duration_ms\": [0-9]+");
     static const std::regex kMoment("\"(started|finished)\": \"[0-9T:-]+\"");
-    const std::string summary = std::regex_replace(readFile(json), kDuration, "\"duration_ms\": D");
+    // The JSON's summary line holds the job's time too.
+    std::string summary = std::regex_replace(readFile(json), kDuration, "\"duration_ms\": D");
+    summary = std::regex_replace(summary, kTime, "in T");
     return {result.status, lines, std::regex_replace(result.err, kTime, "in T"),
             std::regex_replace(summary, kMoment, "\"$1\": M")};
 }
