@@ -21,12 +21,6 @@ constexpr unsigned long kExitOk = 0;
 constexpr unsigned long kExitSomeFailed = 1;
 constexpr unsigned long kExitCouldNotRun = 2;
 
-// A failure by slot keeps its description within a process only: Wine does not carry the
-// server's error object across, so the binding falls back to the number's text.
-std::string slotFailureText(const std::string& description) {
-    return StandIn::acrossProcesses() ? "Error 0x80041002" : description;
-}
-
 // vantrel-batch.exe, copied beside this program, run against the stand-in server.
 class BatchEndToEndTest : public ::testing::Test {
 protected:
@@ -92,7 +86,7 @@ TEST_F(BatchEndToEndTest, FreehandSqlExportsEveryReportAndNamesTheOneThatFailed)
         "Refreshing report",
         "Calling export routine",
         "Saving to " + out("Broken.xls"),
-        slotFailureText("The database is not available"),
+        StandIn::slotFailureText("The database is not available"),
         "Error while processing " + in("Broken.rep"),
         "Processing: Sales.rep",
         "Open report file",
@@ -107,9 +101,10 @@ TEST_F(BatchEndToEndTest, FreehandSqlExportsEveryReportAndNamesTheOneThatFailed)
         "Closing Business Objects",
     };
     EXPECT_THAT(steps(result), ElementsAreArray(expected));
-    EXPECT_THAT(result.err, ElementsAre(StartsWith("Exported 2 of 3 reports, 1 failed"),
-                                        "Failed: " + in("Broken.rep") + ": " +
-                                            slotFailureText("The database is not available")));
+    EXPECT_THAT(result.err,
+                ElementsAre(StartsWith("Exported 2 of 3 reports, 1 failed"),
+                            "Failed: " + in("Broken.rep") + ": " +
+                                StandIn::slotFailureText("The database is not available")));
     EXPECT_EQ(m_folder.read("out\\Sales.xls"), "Excel\r\nSales\r\n");
     EXPECT_THAT(m_standIn.calls(),
                 Contains("doc:Stock ExportAsExcel get VT_BYREF|VT_BSTR " + out("Stock.xls")));

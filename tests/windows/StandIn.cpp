@@ -41,4 +41,8 @@ bool StandIn::acrossProcesses() {
     return local;
 }
 
+std::string StandIn::slotFailureText(const std::string& description) {
+    return acrossProcesses() ? "Error 0x80041002" : description;
+}
+
 } // namespace vantrel::windows_test

@@ -20,6 +20,9 @@ public:
     // Whether the server runs in its own process (busobj.exe) rather than in the caller's, as
     // VANTREL_STANDIN_SERVER=local says; throws when the registration disagrees.
     static bool acrossProcesses();
+    // What a failure by slot says: its description within a process, the number's text across
+    // processes, where Wine does not carry the server's error object.
+    static std::string slotFailureText(const std::string& description);
 
 private:
     const TempFolder& m_folder;

@@ -118,15 +118,19 @@ private:
     bool m_started = false;
 };
 
-// Driven by messages as a user's clicks drive it.
+// Driven by messages as a user's clicks drive it, against the stand-in in process or, as the
+// environment says, in its own process.
 TEST(VantrelEndToEndTest, StartExportsTheSelectedReportsAndTheLogShowsTheRun) {
     windows_test::TempFolder folder;
     for (const char* name : {"in", "in\\out"})
         std::filesystem::create_directory(folder.path() / name);
-    for (const char* report : {"in\\Sales.rep", "in\\Stock.rep"})
+    for (const char* report : {"in\\Broken.rep", "in\\Sales.rep", "in\\Stock.rep"})
         folder.write(report, "report");
     const windows_test::StandIn standIn(folder);
-    standIn.configure("appvar\tUSERPROFILE\t" + folder.file("in") + "\n");
+    standIn.configure("appvar\tUSERPROFILE\t" + folder.file("in") +
+                      "\nfail\tBroken\tRefreshDocument\tThe database is not available\n");
+    const std::string failure =
+        windows_test::StandIn::slotFailureText("The database is not available");
 
     const StartedProgram program(folder.path() / L"in");
     ASSERT_TRUE(program.started());
@@ -159,6 +163,14 @@ TEST(VantrelEndToEndTest, StartExportsTheSelectedReportsAndTheLogShowsTheRun) {
     const std::string out = folder.file("in\\out");
     const std::vector<std::string> expected = {"Standalone mode",
                                                "Login ok",
+                                               "Processing: Broken.rep",
+                                               "Open report file",
+                                               "Refreshing report",
+                                               "Calling export routine",
+                                               "Saving to " + out + "\\Broken.xls",
+                                               failure,
+                                               "Error while processing " +
+                                                   folder.file("in\\Broken.rep"),
                                                "Processing: Sales.rep",
                                                "Open report file",
                                                "Refreshing report",
@@ -173,7 +185,9 @@ TEST(VantrelEndToEndTest, StartExportsTheSelectedReportsAndTheLogShowsTheRun) {
     EXPECT_THAT(std::vector<std::string>(lines.begin() + 1, lines.end() - 1),
                 ElementsAreArray(expected));
     EXPECT_EQ(folder.read("in\\out\\Sales.xls"), "Excel\r\nSales\r\n");
-    EXPECT_THAT(textOf(GetDlgItem(window, kStatus)), StartsWith("Exported 2 of 2 reports"));
+    EXPECT_THAT(textOf(GetDlgItem(window, kStatus)),
+                StartsWith("Exported 2 of 3 reports, 1 failed"));
+    EXPECT_THAT(textOf(GetDlgItem(window, kStatus)), ::testing::EndsWith("; failed: Broken.rep"));
 
     PostMessageW(window, WM_CLOSE, 0, 0);
     EXPECT_EQ(program.exitCode(), 0u);
