@@ -16,11 +16,13 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 
 namespace vantrel::winuitest {
 namespace {
 
 using desk::Control;
+using reportapp::com::toWide;
 using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
@@ -135,26 +137,32 @@ protected:
     bool runEnded() {
         return pumpUntil([this] { return !m_window.logic().busy(); });
     }
+    // Every form, shown: the main window's dialogs opened from its buttons, the others made.
+    std::vector<std::pair<Form, winui::FormWindow*>> showEveryForm() {
+        click(control(Control::crNewFolder));
+        click(control(Control::RPOpen));
+        if (!pumpUntil([this] { return m_window.readPrompts() != nullptr; }))
+            return {};
+        m_logon.emplace(m_world.promptReader, m_world.messages, m_window.hwnd());
+        m_options.emplace(desk::RunOptions{}, m_world.messages, m_window.hwnd());
+        m_logon->show();
+        m_options->show();
+        return {{Form::MainForm, &m_window},
+                {Form::NewFolder, m_window.newFolder()},
+                {Form::ReadPrompts, m_window.readPrompts()},
+                {Form::PromptLogon, &*m_logon},
+                {Form::RunOptions, &*m_options}};
+    }
 
     WinuiWorld m_world;
     winui::MainWindow m_window;
+    std::optional<winui::PromptLogonWindow> m_logon;
+    std::optional<winui::RunOptionsWindow> m_options;
 };
 
 TEST_F(MainWindowTest, EveryFormHasItsControlsWithTheirIdsKindsCaptionsPlacesAndFocusOrder) {
-    click(control(Control::crNewFolder));
-    click(control(Control::RPOpen));
-    ASSERT_TRUE(pumpUntil([this] { return m_window.readPrompts() != nullptr; }));
-    winui::PromptLogonWindow logon(m_world.promptReader, m_world.messages, m_window.hwnd());
-    winui::RunOptionsWindow options({}, m_world.messages, m_window.hwnd());
-    logon.show();
-    options.show();
-    const std::pair<Form, winui::FormWindow*> forms[] = {
-        {Form::MainForm, &m_window},
-        {Form::NewFolder, m_window.newFolder()},
-        {Form::ReadPrompts, m_window.readPrompts()},
-        {Form::PromptLogon, &logon},
-        {Form::RunOptions, &options},
-    };
+    const auto forms = showEveryForm();
+    ASSERT_EQ(forms.size(), 5u);
     for (const auto& [form, window] : forms) {
         const winui::FormSpec& spec = winui::formSpec(form);
         SCOPED_TRACE(spec.windowClass);
@@ -230,6 +238,114 @@ TEST_F(MainWindowTest, EveryFormHasItsControlsWithTheirIdsKindsCaptionsPlacesAnd
     EXPECT_EQ(prompts.top * 15, 3750);
     EXPECT_EQ(GetWindowLongW(m_window.readPrompts()->hwnd(), GWL_EXSTYLE) & WS_EX_TOOLWINDOW,
               WS_EX_TOOLWINDOW);
+}
+
+// The text a control shows of its own: an edit box's hint while it is empty, another
+// control's caption.
+std::wstring shownText(HWND control, Kind kind) {
+    if (kind != Kind::Edit && kind != Kind::Password)
+        return toWide(textOf(control));
+    wchar_t hint[256] = {};
+    SendMessageW(control, EM_GETCUEBANNER, reinterpret_cast<WPARAM>(hint), 256);
+    return hint;
+}
+
+// The rectangle a control's text takes with the padding around it, in its form's client
+// pixels, as the control draws it in its font; an empty one when it shows no text.
+RECT textPlace(HWND control, Kind kind) {
+    const std::wstring text = shownText(control, kind);
+    if (text.empty())
+        return {};
+    RECT place{};
+    GetWindowRect(control, &place);
+    MapWindowPoints(HWND_DESKTOP, GetParent(control), reinterpret_cast<POINT*>(&place), 2);
+    HDC dc = GetDC(control);
+    HGDIOBJ before =
+        SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(control, WM_GETFONT, 0, 0)));
+    RECT needed{0, 0, place.right - place.left, 0};
+    const UINT lines = kind == Kind::Label ? DT_WORDBREAK | DT_EXPANDTABS : DT_SINGLELINE;
+    DrawTextW(dc, text.c_str(), -1, &needed, DT_CALCRECT | DT_NOPREFIX | lines);
+    SelectObject(dc, before);
+    ReleaseDC(control, dc);
+    const UINT dpi = GetDpiForWindow(control);
+    const int edge = GetSystemMetricsForDpi(SM_CXEDGE, dpi);
+    int padBefore = 0; // padding before the text, and after it
+    int padAfter = 0;
+    int left = place.left;
+    int top = place.top;
+    switch (kind) {
+    case Kind::Button: // centred, inside the raised edge
+        left += (place.right - place.left - needed.right) / 2;
+        top += (place.bottom - place.top - needed.bottom) / 2;
+        padBefore = padAfter = edge;
+        break;
+    case Kind::CheckBox: // beside the box, centred from top to bottom
+    case Kind::OptionButton:
+        left += GetSystemMetricsForDpi(SM_CXMENUCHECK, dpi) + MulDiv(4, dpi, 96);
+        top += (place.bottom - place.top - needed.bottom) / 2;
+        break;
+    case Kind::Frame: // on the top edge, after a short stretch of it
+        left += MulDiv(8, dpi, 96);
+        break;
+    case Kind::Edit: // inside the sunken edge and the margins
+    case Kind::Password: {
+        const LRESULT margins = SendMessageW(control, EM_GETMARGINS, 0, 0);
+        padBefore = edge + LOWORD(margins);
+        padAfter = edge + HIWORD(margins);
+        left += padBefore;
+        top += (place.bottom - place.top - needed.bottom) / 2;
+        break;
+    }
+    default:
+        break;
+    }
+    return {left - padBefore, top, left + needed.right + padAfter, top + needed.bottom};
+}
+
+// A caption or hint cut by its control's edge or hidden under a neighbour reads as another
+// word.
+TEST_F(MainWindowTest, EveryCaptionAndHintShowsWholeInsideItsControlAndClearOfTheOthers) {
+    const auto forms = showEveryForm();
+    ASSERT_EQ(forms.size(), 5u);
+    for (const auto& [form, window] : forms) {
+        SCOPED_TRACE(winui::formSpec(form).windowClass);
+        std::vector<std::pair<const ControlSpec*, RECT>> places;
+        for (const ControlSpec& c : winui::controlTable()) {
+            HWND child = c.form == form ? GetDlgItem(window->hwnd(), c.id) : nullptr;
+            if (!child || c.kind == Kind::StatusBar || c.kind == Kind::Progress)
+                continue;
+            RECT place{};
+            GetWindowRect(child, &place);
+            MapWindowPoints(HWND_DESKTOP, window->hwnd(), reinterpret_cast<POINT*>(&place), 2);
+            places.emplace_back(&c, place);
+        }
+        for (const auto& [c, place] : places) {
+            const bool captioned = c->kind == Kind::Label || c->kind == Kind::Button ||
+                                   c->kind == Kind::CheckBox || c->kind == Kind::OptionButton ||
+                                   c->kind == Kind::Frame || c->kind == Kind::Edit ||
+                                   c->kind == Kind::Password;
+            // Ops is its check box alone; Label3 beside it says what it ticks.
+            if (!captioned || c->control == Control::Ops)
+                continue;
+            SCOPED_TRACE(c->name);
+            const RECT text = textPlace(GetDlgItem(window->hwnd(), c->id), c->kind);
+            if (IsRectEmpty(&text))
+                continue;
+            EXPECT_GE(text.left, place.left);
+            EXPECT_LE(text.right, place.right)
+                << "the text needs " << text.right - place.right << " pixels more";
+            EXPECT_LE(text.bottom, place.bottom)
+                << "the text needs " << text.bottom - place.bottom << " pixels more";
+            // A frame holds its controls; only its caption must stay clear of them.
+            for (const auto& [other, otherPlace] : places) {
+                RECT both{};
+                if (other != c && other->kind != Kind::Frame &&
+                    IntersectRect(&both, &text, &otherPlace)) {
+                    ADD_FAILURE() << "the text lies under " << other->name;
+                }
+            }
+        }
+    }
 }
 
 TEST_F(MainWindowTest, TabMovesTheFocusThroughTheControlsInTheirOrder) {
