@@ -3,7 +3,6 @@
 #include "batch/JobPlan.h"
 #include "batch/PromptReading.h"
 #include "batch/RunJob.h"
-#include "batch/Shards.h"
 #include "cli/ExitStatus.h"
 #include "cli/PasswordReader.h"
 #include "cli/ProgressLine.h"
@@ -235,12 +234,10 @@ std::optional<std::string> BatchCommand::mailSummary(const batch::MailSettings& 
 std::optional<int> BatchCommand::emptyShard(const batch::JobSpec& job) {
     if (!job.shard)
         return std::nullopt;
-    const batch::JobPlan plan = batch::planJob(job);
-    if (!plan.reports.empty() || plan.selectedCount == 0)
+    const std::optional<std::string> line = batch::emptyShardLine(batch::planJob(job));
+    if (!line)
         return std::nullopt;
-    m_env.out << "Shard " << batch::shardText(*job.shard) << " holds none of the "
-              << plan.selectedCount
-              << (plan.selectedCount == 1 ? " selected report" : " selected reports") << std::endl;
+    m_env.out << *line << std::endl;
     batch::JobResult result;
     result.outcome = batch::JobOutcome::AllExported;
     result.started = m_env.clock.now();
