@@ -28,7 +28,9 @@ if(NOT WIN32)
   set(CPACK_PACKAGE_CONTACT "Vantrel developers <vantrel@localhost>")
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_SECTION utils)
-  # The libraries the programs link decide the package's dependencies.
+  # The libraries the programs link decide the package's dependencies, and libcurl, which
+  # vantrel-batch loads only to send a mail.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcurl4 (>= 7.85)")
   include(CPack)
 endif()

@@ -4,6 +4,7 @@
 #include "batch/IgnoringFailure.h"
 #include "batch/ReportSequence.h"
 #include "batch/TokenError.h"
+#include "env/KillProcess.h"
 #include "env/PathJoin.h"
 #include "env/StaleOutputs.h"
 
@@ -130,6 +131,10 @@ JobOutcome Job::StartBO() {
     ignoringFailure([&] { log.AddToLog("Closing Business Objects"); });
     for (const auto& worker : m_workers)
         worker->close();
+    // Every worker's application has the same process name, and a look at the process table
+    // costs milliseconds on a busy machine: one look ends them all.
+    if (!m_workers.empty())
+        ignoringFailure([&] { env::KillProcess(m_services.processes, env::kReportProcessName); });
     for (const auto& worker : m_workers)
         worker->finish(kAbandonedGrace);
     ignoringFailure([&] {

@@ -39,6 +39,14 @@ std::string entryFor(const std::vector<std::string>& entries, const std::string&
 
 } // namespace
 
+std::optional<std::string> emptyShardLine(const JobPlan& plan) {
+    if (!plan.spec.shard || !plan.reports.empty() || plan.selectedCount == 0)
+        return std::nullopt;
+    return "Shard " + shardText(*plan.spec.shard) + " holds none of the " +
+           std::to_string(plan.selectedCount) +
+           (plan.selectedCount == 1 ? " selected report" : " selected reports");
+}
+
 JobPlan planJob(const JobSpec& spec) {
     JobPlan plan;
     plan.spec = spec;

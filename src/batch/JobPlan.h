@@ -4,6 +4,7 @@
 #include "batch/JobSpecError.h"
 #include "prompts/Prompts.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,10 @@ struct JobPlan {
 // report that vanished since it was chosen fails on its own. A shard keeps its slice of
 // them. Throws JobSpecError when the job runs every report and the folder cannot be listed.
 JobPlan planJob(const JobSpec& spec);
+
+// "Shard 3/4 holds none of the 12 selected reports" when the plan's shard took none of the
+// selected reports, which the front ends say in place of running the job; none otherwise.
+std::optional<std::string> emptyShardLine(const JobPlan& plan);
 
 // Refuses a job that names a source folder that does not exist or cannot be listed, a
 // report that is not in it (in any letter case), one that only entries differing in letter

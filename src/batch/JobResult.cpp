@@ -100,7 +100,7 @@ int JobResult::exitStatus(bool summaryDelivered) const {
     return outcome == JobOutcome::NothingToRun ? kExitNothingToRun : kExitOk;
 }
 
-void writeSummaryJson(const std::string& path, const JobResult& result) {
+void writeSummaryJson(const std::string& path, const JobResult& result, int exitStatus) {
     std::ostringstream json;
     json << "{\n  \"summary\": " << quoted(result.summaryLine())
          << ",\n  \"started\": " << quoted(isoText(result.started))
@@ -110,8 +110,8 @@ void writeSummaryJson(const std::string& path, const JobResult& result) {
          << ",\n  \"exported\": " << result.count(ReportStatus::Exported)
          << ",\n  \"failed\": " << result.count(ReportStatus::Failed)
          << ",\n  \"not_run\": " << result.count(ReportStatus::NotRun)
-         << ",\n  \"exit_status\": " << result.exitStatus()
-         << ",\n  \"error\": " << quoted(result.error) << ",\n  \"warnings\": [";
+         << ",\n  \"exit_status\": " << exitStatus << ",\n  \"error\": " << quoted(result.error)
+         << ",\n  \"warnings\": [";
     for (std::size_t i = 0; i < result.warnings.size(); ++i)
         json << (i ? ", " : "") << quoted(result.warnings[i]);
     json << "],\n  \"reports\": [";

@@ -43,9 +43,10 @@ struct JobResult {
     int exitStatus(bool summaryDelivered = true) const;
 };
 
-// Writes the job's times, counts, exit status, error and warnings and each report's outcome
-// as JSON for monitoring; throws std::runtime_error naming the path on failure.
-void writeSummaryJson(const std::string& path, const JobResult& result);
+// Writes the job's times, counts, the status the program exits with, error and warnings and
+// each report's outcome as JSON for monitoring; throws std::runtime_error naming the path on
+// failure.
+void writeSummaryJson(const std::string& path, const JobResult& result, int exitStatus);
 
 // "12 min 5 s", "3 s", "1 h 2 min 0 s".
 std::string durationText(std::chrono::milliseconds elapsed);

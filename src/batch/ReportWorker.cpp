@@ -50,12 +50,9 @@ void ReportWorker::interrupt() {
 }
 
 void ReportWorker::close() {
-    {
-        std::lock_guard lock(m_mutex);
-        if (m_BOApp)
-            ignoringFailure([&] { m_BOApp->interrupt(); });
-    }
-    ignoringFailure([&] { endApplicationProcesses(); });
+    std::lock_guard lock(m_mutex);
+    if (m_BOApp)
+        ignoringFailure([&] { m_BOApp->interrupt(); });
 }
 
 void ReportWorker::finish(std::chrono::milliseconds grace) {

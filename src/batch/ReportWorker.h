@@ -58,7 +58,8 @@ public:
     // For a stop: interrupts the running call and, while a report runs, ends the
     // application's processes, which an automation call waits on.
     void interrupt();
-    // For the end of the job: interrupts the application and ends its processes.
+    // For the end of the job: interrupts the application; the job then ends the processes of
+    // every worker's application with one look at the process table.
     void close();
     // Waits up to the grace time for exports given up on to return.
     void finish(std::chrono::milliseconds grace);

@@ -3,7 +3,6 @@
 #include "batch/JobPlan.h"
 #include "batch/PromptReading.h"
 #include "batch/RunJob.h"
-#include "batch/Shards.h"
 #include "cli/ExitStatus.h"
 #include "cli/PasswordReader.h"
 #include "cli/ProgressLine.h"
@@ -156,13 +155,19 @@ int BatchCommand::runOnReports(CliMode mode, const batch::JobSpec& job) {
         stopSignals.emplace(
             [&stopper](const StopSignal& signal) { stopper.requestStop(signal.name); });
 
-    const batch::JobResult result = batch::runJob(job, services, observer);
+    batch::JobResult result = batch::runJob(job, services, observer);
     if (progress)
         progress->clear();
     tellResult(result);
-    bool delivered = writeSummary(job.summaryFile, result);
-    delivered = mailSummary(job.mail, mailPassword, result) && delivered;
-    return exitStatus(result, delivered, stopSignals ? stopSignals->received() : std::nullopt);
+    // The mail goes first, so that the JSON summary tells the status the run ends with.
+    const std::optional<std::string> undelivered = mailSummary(job.mail, mailPassword, result);
+    if (undelivered)
+        result.warnings.push_back(*undelivered);
+    const std::optional<StopSignal> signal = stopSignals ? stopSignals->received() : std::nullopt;
+    const int status = exitStatus(result, !undelivered, signal);
+    if (!writeSummary(job.summaryFile, result, status))
+        return exitStatus(result, false, signal);
+    return status;
 }
 
 void BatchCommand::tellResult(const batch::JobResult& result) {
@@ -198,11 +203,12 @@ std::string BatchCommand::checkMail(const batch::MailSettings& mail) {
     return mail.passwordFile.empty() ? std::string() : readPasswordFile(mail.passwordFile);
 }
 
-bool BatchCommand::writeSummary(const std::string& file, const batch::JobResult& result) {
+bool BatchCommand::writeSummary(const std::string& file, const batch::JobResult& result,
+                                int exitStatus) {
     if (file.empty())
         return true;
     try {
-        batch::writeSummaryJson(file, result);
+        batch::writeSummaryJson(file, result, exitStatus);
         return true;
     } catch (const std::exception& error) {
         m_env.err << "vantrel-batch: " << error.what() << std::endl;
@@ -210,34 +216,33 @@ bool BatchCommand::writeSummary(const std::string& file, const batch::JobResult&
     }
 }
 
-bool BatchCommand::mailSummary(const batch::MailSettings& mail, const std::string& password,
-                               const batch::JobResult& result) {
+std::optional<std::string> BatchCommand::mailSummary(const batch::MailSettings& mail,
+                                                     const std::string& password,
+                                                     const batch::JobResult& result) {
     if (mail.to.empty())
-        return true;
+        return std::nullopt;
     try {
         mail::SmtpSender::send(mail, password, mail::composeSummaryMail(result, mail));
-        return true;
+        return std::nullopt;
     } catch (const std::exception& error) {
         m_env.err << "vantrel-batch: the run's summary could not be delivered: " << error.what()
                   << std::endl;
-        return false;
+        return std::string("The run's summary could not be delivered: ") + error.what();
     }
 }
 
 std::optional<int> BatchCommand::emptyShard(const batch::JobSpec& job) {
     if (!job.shard)
         return std::nullopt;
-    const batch::JobPlan plan = batch::planJob(job);
-    if (!plan.reports.empty() || plan.selectedCount == 0)
+    const std::optional<std::string> line = batch::emptyShardLine(batch::planJob(job));
+    if (!line)
         return std::nullopt;
-    m_env.out << "Shard " << batch::shardText(*job.shard) << " holds none of the "
-              << plan.selectedCount
-              << (plan.selectedCount == 1 ? " selected report" : " selected reports") << std::endl;
+    m_env.out << *line << std::endl;
     batch::JobResult result;
     result.outcome = batch::JobOutcome::AllExported;
     result.started = m_env.clock.now();
     result.finished = result.started;
-    return result.exitStatus(writeSummary(job.summaryFile, result));
+    return result.exitStatus(writeSummary(job.summaryFile, result, result.exitStatus()));
 }
 
 int BatchCommand::runListCms(const batch::JobSpec& job) {

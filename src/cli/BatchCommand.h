@@ -39,12 +39,13 @@ private:
     // Refuses mail settings that cannot send as bad usage, before the job; gives the SMTP
     // password, read from its file.
     std::string checkMail(const batch::MailSettings& mail);
-    // Writes the JSON summary when the job names a file; false, said on standard error, when
-    // it cannot.
-    bool writeSummary(const std::string& file, const batch::JobResult& result);
-    // Mails the run's summary when asked to; false after telling the user why it failed.
-    bool mailSummary(const batch::MailSettings& mail, const std::string& password,
-                     const batch::JobResult& result);
+    // Writes the JSON summary, with the status the run exits with, when the job names a file;
+    // false, said on standard error, when it cannot.
+    bool writeSummary(const std::string& file, const batch::JobResult& result, int exitStatus);
+    // Mails the run's summary when asked to; gives why it failed, after telling the user.
+    std::optional<std::string> mailSummary(const batch::MailSettings& mail,
+                                           const std::string& password,
+                                           const batch::JobResult& result);
 
     CliEnvironment& m_env;
 };

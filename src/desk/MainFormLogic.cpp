@@ -398,6 +398,21 @@ void MainFormLogic::startJob() {
         m_services.messages.showMessage(error.what());
         return;
     }
+    if (job->shard) {
+        // As on the command line, an empty slice of a folder that has reports is one line
+        // and no logon; a folder that cannot be listed is left to the run to report.
+        std::optional<std::string> line;
+        try {
+            line = batch::emptyShardLine(batch::planJob(*job));
+        } catch (const batch::JobSpecError&) {
+        }
+        if (line) {
+            AddToLog(*line);
+            m_view.setText(Status, *line);
+            m_view.setToolTip(Status, "");
+            return;
+        }
+    }
     auto password = std::make_shared<std::string>(m_view.text(PassWord));
     auto ended = std::make_shared<RunStatus>();
     setBusy(true, "Creating reports");

@@ -71,8 +71,13 @@ std::string firstArgumentName(const std::string& dir) {
     return baseName(cmdline->substr(0, cmdline->find('\0')));
 }
 
-// The comm name is cut to 15 characters, so a longer name it begins is the real one.
+// The kernel cuts the comm name to 15 characters, so a longer name it begins is the real
+// one; a shorter comm is the whole name, and the look for a longer one, which costs two more
+// reads for each process of a busy machine, is spared.
 std::string processName(const std::string& dir, std::string comm) {
+    constexpr std::size_t kCommLength = 15;
+    if (comm.size() < kCommLength)
+        return comm;
     for (const std::string& longer : {executableName(dir), firstArgumentName(dir)})
         if (longer.size() > comm.size() && longer.starts_with(comm))
             return longer;

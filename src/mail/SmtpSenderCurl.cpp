@@ -1,6 +1,7 @@
 #include "mail/SmtpSender.h"
 
-#include <curl/curl.h>
+#include "mail/CurlLibrary.h"
+
 #include <unistd.h>
 
 #include <climits>
@@ -16,9 +17,9 @@ constexpr long kConnectSeconds = 30;
 constexpr long kStalledSeconds = 60;
 
 struct CurlDeleter {
-    void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
-    void operator()(curl_mime* mime) const { curl_mime_free(mime); }
-    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+    void operator()(CURL* curl) const { CurlLibrary::get().easyCleanup(curl); }
+    void operator()(curl_mime* mime) const { CurlLibrary::get().mimeFree(mime); }
+    void operator()(curl_slist* list) const { CurlLibrary::get().slistFreeAll(list); }
 };
 using CurlPtr = std::unique_ptr<CURL, CurlDeleter>;
 using MimePtr = std::unique_ptr<curl_mime, CurlDeleter>;
@@ -67,15 +68,7 @@ std::string dateHeader() {
 void set(CURLcode code, const char* what) {
     if (code != CURLE_OK)
         throw MailError(std::string("cannot set up the mail (") + what +
-                        "): " + curl_easy_strerror(code));
-}
-
-// curl_global_init is not safe to race, so it runs once before the first mail.
-void initialiseOnce() {
-    static const CURLcode initialised = curl_global_init(CURL_GLOBAL_DEFAULT);
-    if (initialised != CURLE_OK)
-        throw MailError(std::string("cannot start the mail library: ") +
-                        curl_easy_strerror(initialised));
+                        "): " + CurlLibrary::get().easyStrerror(code));
 }
 
 } // namespace
@@ -104,71 +97,71 @@ void SmtpSender::check(const batch::MailSettings& settings) {
 void SmtpSender::send(const batch::MailSettings& settings, const std::string& password,
                       const SummaryMail& mail) {
     check(settings);
-    initialiseOnce();
-    CurlPtr curl(curl_easy_init());
+    const CurlLibrary& lib = CurlLibrary::get();
+    CurlPtr curl(lib.easyInit());
     if (!curl)
         throw MailError("cannot start the mail library");
     CURL* c = curl.get();
     const std::string server = serverOf(settings);
     const std::string from = fromOf(settings);
 
-    set(curl_easy_setopt(c, CURLOPT_URL, server.c_str()), "server");
-    set(curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "smtp,smtps"), "protocols");
-    set(curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L), "signals");
-    set(curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, kConnectSeconds), "connect timeout");
-    set(curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L), "low speed limit");
-    set(curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, kStalledSeconds), "low speed time");
-    set(curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L), "certificate check");
-    set(curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L), "host name check");
+    set(lib.easySetopt(c, CURLOPT_URL, server.c_str()), "server");
+    set(lib.easySetopt(c, CURLOPT_PROTOCOLS_STR, "smtp,smtps"), "protocols");
+    set(lib.easySetopt(c, CURLOPT_NOSIGNAL, 1L), "signals");
+    set(lib.easySetopt(c, CURLOPT_CONNECTTIMEOUT, kConnectSeconds), "connect timeout");
+    set(lib.easySetopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L), "low speed limit");
+    set(lib.easySetopt(c, CURLOPT_LOW_SPEED_TIME, kStalledSeconds), "low speed time");
+    set(lib.easySetopt(c, CURLOPT_SSL_VERIFYPEER, 1L), "certificate check");
+    set(lib.easySetopt(c, CURLOPT_SSL_VERIFYHOST, 2L), "host name check");
     if (!settings.caFile.empty())
-        set(curl_easy_setopt(c, CURLOPT_CAINFO, settings.caFile.c_str()), "authorities");
+        set(lib.easySetopt(c, CURLOPT_CAINFO, settings.caFile.c_str()), "authorities");
     if (!settings.user.empty()) {
         // Over smtp:// the password waits for STARTTLS, which the server must offer.
         if (!secure(server))
-            set(curl_easy_setopt(c, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL)), "TLS");
-        set(curl_easy_setopt(c, CURLOPT_USERNAME, settings.user.c_str()), "user");
-        set(curl_easy_setopt(c, CURLOPT_PASSWORD, password.c_str()), "password");
+            set(lib.easySetopt(c, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL)), "TLS");
+        set(lib.easySetopt(c, CURLOPT_USERNAME, settings.user.c_str()), "user");
+        set(lib.easySetopt(c, CURLOPT_PASSWORD, password.c_str()), "password");
     }
 
     const std::string envelopeFrom = "<" + from + ">";
-    set(curl_easy_setopt(c, CURLOPT_MAIL_FROM, envelopeFrom.c_str()), "sender");
+    set(lib.easySetopt(c, CURLOPT_MAIL_FROM, envelopeFrom.c_str()), "sender");
     ListPtr recipients;
     std::string toHeader = "To: ";
     for (const std::string& to : settings.to) {
-        recipients.reset(curl_slist_append(recipients.release(), ("<" + to + ">").c_str()));
+        recipients.reset(lib.slistAppend(recipients.release(), ("<" + to + ">").c_str()));
         toHeader += (toHeader.size() > 4 ? ", <" : "<") + to + ">";
     }
-    set(curl_easy_setopt(c, CURLOPT_MAIL_RCPT, recipients.get()), "recipients");
+    set(lib.easySetopt(c, CURLOPT_MAIL_RCPT, recipients.get()), "recipients");
 
     ListPtr headers;
     for (const std::string& header :
          {dateHeader(), "From: <" + from + ">", toHeader, "Subject: " + mail.subject})
-        headers.reset(curl_slist_append(headers.release(), header.c_str()));
-    set(curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get()), "header");
+        headers.reset(lib.slistAppend(headers.release(), header.c_str()));
+    set(lib.easySetopt(c, CURLOPT_HTTPHEADER, headers.get()), "header");
 
-    MimePtr mime(curl_mime_init(c));
-    curl_mimepart* text = curl_mime_addpart(mime.get());
+    MimePtr mime(lib.mimeInit(c));
+    curl_mimepart* text = lib.mimeAddpart(mime.get());
     // Mail text breaks its lines with CR LF, which quoted-printable keeps as line breaks.
     std::string lines;
     for (const char ch : mail.text)
         lines += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
-    curl_mime_data(text, lines.c_str(), lines.size());
-    curl_mime_type(text, "text/plain; charset=utf-8");
-    curl_mime_encoder(text, "quoted-printable");
+    lib.mimeData(text, lines.c_str(), lines.size());
+    lib.mimeType(text, "text/plain; charset=utf-8");
+    lib.mimeEncoder(text, "quoted-printable");
     for (const std::string& path : mail.attachments) {
-        curl_mimepart* file = curl_mime_addpart(mime.get());
-        if (curl_mime_filedata(file, path.c_str()) != CURLE_OK)
+        curl_mimepart* file = lib.mimeAddpart(mime.get());
+        if (lib.mimeFiledata(file, path.c_str()) != CURLE_OK)
             throw MailError("cannot attach \"" + path + "\"");
-        curl_mime_encoder(file, "base64");
-        curl_mime_type(file, "application/octet-stream");
+        lib.mimeEncoder(file, "base64");
+        lib.mimeType(file, "application/octet-stream");
     }
-    set(curl_easy_setopt(c, CURLOPT_MIMEPOST, mime.get()), "content");
+    set(lib.easySetopt(c, CURLOPT_MIMEPOST, mime.get()), "content");
 
     char why[CURL_ERROR_SIZE] = {};
-    set(curl_easy_setopt(c, CURLOPT_ERRORBUFFER, why), "error text");
-    const CURLcode sent = curl_easy_perform(c);
+    set(lib.easySetopt(c, CURLOPT_ERRORBUFFER, why), "error text");
+    const CURLcode sent = lib.easyPerform(c);
     if (sent != CURLE_OK)
-        throw MailError(server + ": " + (why[0] ? why : curl_easy_strerror(sent)));
+        throw MailError(server + ": " + (why[0] ? why : lib.easyStrerror(sent)));
 }
 
 } // namespace vantrel::mail

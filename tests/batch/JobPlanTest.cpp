@@ -1,4 +1,5 @@
 #include "batch/JobPlan.h"
+#include "support/UniqueFolder.h"
 
 #include "env/FolderPath.h"
 
@@ -18,10 +19,7 @@ using ::testing::HasSubstr;
 class JobPlanTest : public ::testing::Test {
 protected:
     JobPlanTest() {
-        m_folder =
-            fs::temp_directory_path() /
-            ("vantrel-plan-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-        fs::create_directories(m_folder);
+        m_folder = support::makeUniqueFolder("vantrel-plan");
         for (const char* name : {"b.rep", "A.rep", "c.REP", "notes.txt"})
             std::ofstream(m_folder / name) << "x";
         m_job.source = m_folder.string();

@@ -1,4 +1,5 @@
 #include "batch/JobResult.h"
+#include "support/UniqueFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -60,7 +61,7 @@ TEST(JobResultTest, TheExitStatusTakesTheFirstThatApplies) {
 
 TEST(JobResultTest, WritesEachOutcomeAsJsonWithItsTextEscaped) {
     JobResult summary;
-    summary.outcome = JobOutcome::SomeFailed;
+    summary.outcome = JobOutcome::Stopped;
     summary.elapsed = 2000ms;
     ReportOutcome failed = outcome("C:\\r\\\"Q\".rep", ReportStatus::Failed, "line\nbreak");
     failed.output = "/out/Q.xls";
@@ -71,9 +72,11 @@ TEST(JobResultTest, WritesEachOutcomeAsJsonWithItsTextEscaped) {
     summary.started = {2007, 9, 6, 3, 16, 20};
     summary.finished = {2007, 9, 6, 3, 16, 22};
     summary.warnings = {"one", "two \"quoted\""};
-    const auto path = std::filesystem::temp_directory_path() / "vantrel-summary-test.json";
+    const auto folder = support::makeUniqueFolder("vantrel-summary");
+    const auto path = folder / "summary.json";
 
-    writeSummaryJson(path.string(), summary);
+    // The status is the one the program exits with, here a stop by SIGTERM's.
+    writeSummaryJson(path.string(), summary, 143);
 
     std::stringstream text;
     {
@@ -84,15 +87,15 @@ TEST(JobResultTest, WritesEachOutcomeAsJsonWithItsTextEscaped) {
               "{\n  \"summary\": \"Exported 0 of 2 reports, 1 failed, 1 not run, in 2 s\",\n"
               "  \"started\": \"2007-09-06T03:16:20\",\n  \"finished\": \"2007-09-06T03:16:22\",\n"
               "  \"duration_ms\": 2000,\n  \"selected\": 2,\n  \"exported\": 0,\n"
-              "  \"failed\": 1,\n  \"not_run\": 1,\n  \"exit_status\": 1,\n  \"error\": \"\",\n"
+              "  \"failed\": 1,\n  \"not_run\": 1,\n  \"exit_status\": 143,\n  \"error\": \"\",\n"
               "  \"warnings\": [\"one\", \"two \\\"quoted\\\"\"],\n  \"reports\": [\n"
               "    {\"path\": \"C:\\\\r\\\\\\\"Q\\\".rep\", \"output\": "
               "\"/out/Q.xls\", \"status\": \"failed\", \"attempts\": 2, "
               "\"duration_ms\": 1500, \"error\": \"line\\nbreak\"},\n"
               "    {\"path\": \"/b.rep\", \"output\": \"\", \"status\": \"not run\", "
               "\"attempts\": 0, \"duration_ms\": 0, \"error\": \"\"}\n  ]\n}\n");
-    std::filesystem::remove(path);
-    EXPECT_THROW(writeSummaryJson("/nonexistent-folder/x.json", summary), std::runtime_error);
+    std::filesystem::remove_all(folder);
+    EXPECT_THROW(writeSummaryJson("/nonexistent-folder/x.json", summary, 1), std::runtime_error);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "batch/RunJob.h"
+#include "support/UniqueFolder.h"
 
 #include "batch/GeneralDateText.h"
 #include "env/FolderPath.h"
@@ -331,10 +332,7 @@ TEST_F(JobTest, FailuresOfTheClosingStepsAreIgnored) {
 // ones run in that order too, each once. A folder that cannot be listed stops the job before
 // its first line.
 TEST_F(JobTest, WithoutNamedReportsEveryReportOfTheFolderRuns) {
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() /
-        ("vantrel-job-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-    std::filesystem::create_directories(folder);
+    const std::filesystem::path folder = support::makeUniqueFolder("vantrel-job");
     for (const char* name : {"b.rep", "A.rep", "notes.txt"})
         std::ofstream(folder / name).close();
     m_spec.source = folder.string();

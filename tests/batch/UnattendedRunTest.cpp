@@ -1,4 +1,5 @@
 #include "batch/RunJob.h"
+#include "support/UniqueFolder.h"
 
 #include "env/PathJoin.h"
 #include "log/MemoryLog.h"
@@ -56,12 +57,7 @@ private:
 class UnattendedRunTest : public ::testing::Test {
 protected:
     UnattendedRunTest() {
-        m_target = std::filesystem::temp_directory_path() /
-                   ("vantrel-unattended-" +
-                    std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(m_target);
-        std::filesystem::create_directories(m_target);
+        m_target = support::makeUniqueFolder("vantrel-unattended");
         m_spec.cms = "CMS1";
         m_spec.source = "/src";
         m_spec.reports = std::vector<std::string>{};

@@ -662,6 +662,7 @@ protected:
         EXPECT_THAT(json, HasSubstr("\"status\": \"failed\", \"attempts\": 1"));
         EXPECT_THAT(json, HasSubstr("\"error\": \"Stopped by " + name + "\""));
         EXPECT_THAT(json, HasSubstr("\"status\": \"not run\""));
+        EXPECT_THAT(json, HasSubstr("\"exit_status\": " + std::to_string(128 + number) + ","));
         // Neither an output nor a temporary file is left.
         std::vector<std::string> left;
         for (const auto& entry : fs::directory_iterator(out.path()))

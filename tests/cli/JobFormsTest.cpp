@@ -1,6 +1,7 @@
 #include "cli/CommandLine.h"
 #include "jobfile/JobFile.h"
 #include "support/JobTable.h"
+#include "support/UniqueFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -20,12 +21,7 @@ std::string readText(const std::filesystem::path& path) {
 
 class JobFormsTest : public ::testing::Test {
 protected:
-    JobFormsTest() {
-        m_folder =
-            std::filesystem::temp_directory_path() /
-            ("vantrel-forms-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-        std::filesystem::create_directories(m_folder);
-    }
+    JobFormsTest() { m_folder = support::makeUniqueFolder("vantrel-forms"); }
     ~JobFormsTest() override { std::filesystem::remove_all(m_folder); }
 
     // The job file written from the job, as text.

@@ -187,8 +187,9 @@ TEST_F(MailEndToEnd, APasswordGoesOverVerifiedTls) {
     }
 }
 
-// A mail that cannot go is a line on standard error and exit status 4; the exports are
-// done all the same, and a password never goes out in the clear or to an unverified server.
+// A mail that cannot go is a line on standard error, a warning in the JSON summary and exit
+// status 4 there and for the process; the exports are done all the same, and a password
+// never goes out in the clear or to an unverified server.
 TEST_F(MailEndToEnd, AMailNotSentIsStatus4AndLeavesTheExports) {
     makeCertificates();
     struct FailedCase {
@@ -223,7 +224,9 @@ TEST_F(MailEndToEnd, AMailNotSentIsStatus4AndLeavesTheExports) {
             server.emplace(temp.folder(std::string("smtp-") + c.name), options);
             url = server->url(c.scheme);
         }
-        std::vector<std::string> mail{"--smtp", url, "--mail-to", "ops@example.com"};
+        const std::string json = temp.str() + "/summary.json";
+        std::vector<std::string> mail{"--smtp",         url, "--mail-to", "ops@example.com",
+                                      "--summary-json", json};
         if (c.password)
             mail.insert(mail.end(), {"--smtp-user", "night", "--smtp-password-file", passwordFile});
 
@@ -233,6 +236,12 @@ TEST_F(MailEndToEnd, AMailNotSentIsStatus4AndLeavesTheExports) {
                                           "delivered: " +
                                           url));
         EXPECT_THAT(result.err, HasSubstr(c.why));
+        const std::string summary = readFile(json);
+        EXPECT_THAT(summary, HasSubstr("\"exit_status\": 4,"));
+        EXPECT_THAT(summary, HasSubstr("\"exported\": 2,"));
+        EXPECT_THAT(summary, HasSubstr("\"error\": \"\",\n  \"warnings\": [\"The run's summary "
+                                       "could not be delivered: " +
+                                       url));
         EXPECT_EQ(readFile(target + "/a good.txt"), "name\tprice\r\nLamp\t9.5\r\nChair\t20\r\n");
         if (server) {
             EXPECT_EQ(server->mail(), "");
@@ -242,9 +251,15 @@ TEST_F(MailEndToEnd, AMailNotSentIsStatus4AndLeavesTheExports) {
     }
     // A failed report's status comes before the mail's.
     const std::string url = "smtp://127.0.0.1:" + std::to_string(closedPort());
-    const ChildResult failed = job({"--smtp", url, "--mail-to", "ops@example.com"}, true);
+    const std::string json = temp.str() + "/failed.json";
+    const ChildResult failed =
+        job({"--smtp", url, "--mail-to", "ops@example.com", "--summary-json", json}, true);
     EXPECT_EQ(failed.status, 1) << failed.err;
     EXPECT_THAT(failed.err, HasSubstr("the run's summary could not be delivered: " + url));
+    EXPECT_THAT(readFile(json), HasSubstr("\"exit_status\": 1,"));
+    EXPECT_THAT(readFile(json), HasSubstr("\"warnings\": [\"The run's summary could not be "
+                                          "delivered: " +
+                                          url));
 }
 
 // Mail settings that cannot send are bad usage before the job runs.

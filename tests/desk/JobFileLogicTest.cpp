@@ -1,6 +1,7 @@
 #include "DeskWorld.h"
 
 #include "batch/JobWords.h"
+#include "batch/Shards.h"
 #include "env/Utf8Path.h"
 #include "jobfile/JobFile.h"
 
@@ -207,4 +208,48 @@ TEST(MainFormJobs, AJobTheWindowCannotTakeShowsWhyAndChangesNothing) {
         EXPECT_THAT(world.messages.shown[0], HasSubstr(desk.view.jobToOpen));
         EXPECT_EQ(settingsOf(desk), before);
     }
+}
+
+// A shard whose slice of the folder is empty says so, as the command line does, with no
+// logon; a slice that holds reports runs just those.
+TEST(MainFormJobs, AnEmptyShardSaysSoInsteadOfRunning) {
+    DeskWorld world;
+    const std::vector<std::string> names{"a.rep", "b.rep", "c.rep"};
+    for (const std::string& name : names)
+        world.addReport(world.driveB, name, {name.substr(0, 1), {}});
+    // With more slices than reports, one of the first four holds none.
+    int empty = 0, full = 0;
+    for (int slice = 1; slice <= 4; ++slice) {
+        const bool holds = std::any_of(names.begin(), names.end(), [slice](const std::string& n) {
+            return batch::shardOf(n, 4) == slice;
+        });
+        (holds ? full : empty) = slice;
+    }
+    ASSERT_NE(empty, 0);
+    Desk desk(world);
+    const std::string job = DeskWorld::join(world.root.str(), "shard.toml");
+    desk.view.jobToOpen = job;
+    const auto runShard = [&](int slice) {
+        DeskWorld::writeText(job, "source = '" + world.driveB + "'\ntarget = '" + world.driveA +
+                                      "'\nlogon = \"FreehandSQL\"\nshard = \"" +
+                                      std::to_string(slice) + "/4\"\n");
+        desk.click(Control::OpenJob);
+        desk.view.log.clear();
+        desk.click(Control::Command1);
+    };
+
+    const std::size_t calls = world.scripted.operations().size(); // the window's CMS discovery
+    runShard(empty);
+    const std::string line =
+        "Shard " + std::to_string(empty) + "/4 holds none of the 3 selected reports";
+    EXPECT_EQ(desk.view.text(Control::Status), line);
+    EXPECT_THAT(desk.view.log, ::testing::ElementsAre(line));
+    EXPECT_EQ(world.scripted.operations().size(), calls);
+    EXPECT_TRUE(desk.view.at(Control::SrcFiles).enabled);
+    EXPECT_THAT(world.messages.shown, IsEmpty());
+
+    runShard(full);
+    ASSERT_TRUE(desk.finishRun());
+    EXPECT_THAT(desk.view.text(Control::Status), ::testing::StartsWith("Exported "));
+    EXPECT_THAT(desk.view.log, ::testing::Contains(::testing::StartsWith("Processing: ")));
 }

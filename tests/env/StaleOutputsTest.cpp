@@ -1,4 +1,5 @@
 #include "env/StaleOutputs.h"
+#include "support/UniqueFolder.h"
 
 #include "support/FakeProcessTable.h"
 
@@ -19,12 +20,7 @@ using ::testing::UnorderedElementsAreArray;
 class StaleOutputsTest : public ::testing::Test {
 protected:
     StaleOutputsTest() {
-        folder =
-            fs::temp_directory_path() /
-            ("vantrel-stale-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
+        folder = support::makeUniqueFolder("vantrel-stale");
         // Process 77 runs, for another user too; process 4242 has ended.
         table.processes = {{"vantrel-batch", 77, "0"}, {"bash", 78, "1000"}};
     }

@@ -1,4 +1,5 @@
 #include "jobfile/JobFile.h"
+#include "support/UniqueFolder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -16,12 +17,12 @@ using ::testing::HasSubstr;
 class JobFileTest : public ::testing::Test {
 protected:
     JobFileTest()
-        : m_path((std::filesystem::temp_directory_path() /
-                  ("vantrel-job-" +
-                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                   ".toml"))
-                     .string()) {}
-    ~JobFileTest() override { std::filesystem::remove(m_path); }
+        : m_folder(support::makeUniqueFolder("vantrel-job")),
+          m_path((m_folder / "job.toml").string()) {}
+    ~JobFileTest() override {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_folder, ignored);
+    }
 
     void writeText(const std::string& text) { std::ofstream(m_path, std::ios::binary) << text; }
     std::string errorOf(const std::string& text) {
@@ -34,6 +35,7 @@ protected:
         return "no error";
     }
 
+    std::filesystem::path m_folder;
     std::string m_path;
 };
 

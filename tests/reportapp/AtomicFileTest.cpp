@@ -21,30 +21,61 @@ using ::testing::ElementsAre;
 
 class AtomicFileTest : public EngineFixture {};
 
-TEST_F(AtomicFileTest, AnUncommittedFileLeavesTheTargetAndNoTemporaryFile) {
-    write("out/Sales.txt", "old");
-    {
-        AtomicFile file(at("out/Sales.txt"));
-        std::ofstream(file.temporaryPath()) << "half written";
-        EXPECT_THAT(filesIn("out").size(), 2u);
-    }
-    EXPECT_EQ(read("out/Sales.txt"), "old");
-    EXPECT_THAT(filesIn("out"), ElementsAre("Sales.txt"));
+constexpr AtomicFile::Naming kNamings[] = {AtomicFile::Naming::UnnamedWhereOffered,
+                                           AtomicFile::Naming::TemporaryName};
+
+std::string namingText(AtomicFile::Naming naming) {
+    return naming == AtomicFile::Naming::TemporaryName ? "temporary name" : "unnamed";
 }
 
-TEST_F(AtomicFileTest, CommitReplacesTheTarget) {
-    write("out/Sales.txt", "old");
-    AtomicFile file(at("out/Sales.txt"));
+// Unnamed or under a temporary name, a file that is not committed leaves the target as it
+// was and nothing beside it; a committed one replaces the target or takes a free name; a
+// folder in the target's place fails the commit and leaves nothing either.
+TEST_F(AtomicFileTest, AFileEndsCommittedInPlaceOrGoneAndTheTargetKeptByteForByte) {
+    for (const AtomicFile::Naming naming : kNamings) {
+        SCOPED_TRACE(namingText(naming));
+        std::filesystem::remove_all(at("out"));
+        write("out/Sales.txt", "old");
+        {
+            AtomicFile file(at("out/Sales.txt"), naming);
+            std::ofstream(file.temporaryPath()) << "half written";
+        }
+        EXPECT_EQ(read("out/Sales.txt"), "old");
+        EXPECT_THAT(filesIn("out"), ElementsAre("Sales.txt"));
+
+        for (const char* name : {"Sales.txt", "New.txt"}) {
+            AtomicFile file(at(std::string("out/") + name), naming);
+            std::ofstream(file.temporaryPath()) << "new " << name;
+            file.commit();
+            EXPECT_EQ(read(std::string("out/") + name), std::string("new ") + name);
+        }
+        EXPECT_THAT(filesIn("out"), ElementsAre("New.txt", "Sales.txt"));
+
+        std::filesystem::create_directories(at("out/Folder.txt"));
+        try {
+            AtomicFile file(at("out/Folder.txt"), naming);
+            std::ofstream(file.temporaryPath()) << "new";
+            file.commit();
+            ADD_FAILURE() << "no error";
+        } catch (const std::runtime_error& error) {
+            EXPECT_EQ(error.what(),
+                      "Cannot write \"" + at("out/Folder.txt") + "\": it is a folder");
+        }
+        EXPECT_THAT(filesIn("out"), ElementsAre("Folder.txt", "New.txt", "Sales.txt"));
+    }
+}
+
+// A temporary name is one of this process that a later job can recognise, and one of its own.
+TEST_F(AtomicFileTest, ATemporaryNameLiesBesideTheTargetAndNamesItsProcess) {
+    std::filesystem::create_directories(at("out"));
+    AtomicFile file(at("out/Sales.txt"), AtomicFile::Naming::TemporaryName);
     const std::filesystem::path temporary(file.temporaryPath());
     EXPECT_EQ(temporary.parent_path(), m_folder / "out");
-    // A name of this process that a later job can recognise, and one of its own.
     EXPECT_EQ(reportapp::temporaryOutputProcess(temporary.filename().string()),
               static_cast<std::uint64_t>(getpid()));
-    EXPECT_NE(AtomicFile(at("out/Sales.txt")).temporaryPath(), file.temporaryPath());
-    std::ofstream(file.temporaryPath()) << "new";
-    file.commit();
-    EXPECT_EQ(read("out/Sales.txt"), "new");
-    EXPECT_THAT(filesIn("out"), ElementsAre("Sales.txt"));
+    EXPECT_NE(AtomicFile(at("out/Sales.txt"), AtomicFile::Naming::TemporaryName).temporaryPath(),
+              file.temporaryPath());
+    EXPECT_EQ(filesIn("out").size(), 1u);
 }
 
 TEST_F(AtomicFileTest, APathThatIsNoFullPathOfPlainCharactersIsRefusedBeforeAnythingIsWritten) {
@@ -83,16 +114,19 @@ TEST_F(AtomicFileTest, AnExporterWritesTheOpenTemporaryFileAsItWouldWriteByPath)
     reportapp::local::XlsExporter xls;
     reportapp::local::RtfExporter rtf;
     reportapp::local::DocumentExporter* const exporters[] = {&txt, &xls, &rtf};
-    for (reportapp::local::DocumentExporter* exporter : exporters) {
-        std::filesystem::remove_all(at("out"));
-        std::filesystem::create_directories(at("out"));
-        exporter->write(content, at("out/byPath"));
-        AtomicFile file(at("out/opened"));
-        exporter->writeOpened(content, file.takeFile(), file.temporaryPath());
-        file.commit();
-        EXPECT_FALSE(read("out/opened").empty());
-        EXPECT_TRUE(read("out/opened") == read("out/byPath"));
-        EXPECT_THAT(filesIn("out"), ElementsAre("byPath", "opened"));
+    for (const AtomicFile::Naming naming : kNamings) {
+        SCOPED_TRACE(namingText(naming));
+        for (reportapp::local::DocumentExporter* exporter : exporters) {
+            std::filesystem::remove_all(at("out"));
+            std::filesystem::create_directories(at("out"));
+            exporter->write(content, at("out/byPath"));
+            AtomicFile file(at("out/opened"), naming);
+            exporter->writeOpened(content, file.takeFile(), file.temporaryPath());
+            file.commit();
+            EXPECT_FALSE(read("out/opened").empty());
+            EXPECT_TRUE(read("out/opened") == read("out/byPath"));
+            EXPECT_THAT(filesIn("out"), ElementsAre("byPath", "opened"));
+        }
     }
 }
 

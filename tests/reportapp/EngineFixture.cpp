@@ -1,6 +1,7 @@
 #include "EngineFixture.h"
 
 #include "reportapp/local/LocalApplicationFactory.h"
+#include "support/UniqueFolder.h"
 
 #include <sqlite3.h>
 
@@ -19,9 +20,7 @@ EngineFixture::EngineFixture() {
     std::replace_if(
         name.begin(), name.end(),
         [](char c) { return !std::isalnum(static_cast<unsigned char>(c)) && c != '-'; }, '_');
-    m_folder = std::filesystem::path(::testing::TempDir()) / name;
-    std::filesystem::remove_all(m_folder);
-    std::filesystem::create_directories(m_folder);
+    m_folder = support::makeUniqueFolder(name);
 }
 
 EngineFixture::~EngineFixture() {

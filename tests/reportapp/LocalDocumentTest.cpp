@@ -510,14 +510,19 @@ TEST_F(LocalDocumentTest, AnExportInterruptedWhileItRunsLeavesTheOlderFileAndNoT
     report("Long.rep", "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE "
                        "i < 300000) SELECT i, 'row ' || i AS name FROM n");
     write("out/Long.pdf", "old");
-    auto app = application();
+    // The export is under way once it tells the rows it has written.
+    std::atomic<bool> writing{false};
+    auto app = reportapp::local::LocalApplicationFactory(
+                   m_folder.string(), {}, {}, [] { return std::string(kRunDateTime); },
+                   [&writing](std::uint64_t) { writing = true; })
+                   .create();
     auto document = app->applicationDocuments()->openDocument(at("Long.rep"));
     document->refreshDocument();
+    writing = false;
     std::string description;
     std::thread exporting(
         [&] { description = describe([&] { document->exportPdf(at("out/Long.pdf")); }); });
-    // The export has begun once its temporary file is there.
-    for (int wait = 0; filesIn("out").size() < 2 && wait < 30000; ++wait)
+    for (int wait = 0; !writing && wait < 30000; ++wait)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     app->interrupt();
     exporting.join();
