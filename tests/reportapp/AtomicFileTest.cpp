@@ -71,7 +71,8 @@ TEST_F(AtomicFileTest, APathThatIsNoFullPathOfPlainCharactersIsRefusedBeforeAnyt
     EXPECT_THAT(filesIn("out"), ::testing::IsEmpty());
 }
 
-// An export writes into the temporary file as the file was created, without opening it again.
+// An export writes into the temporary file as the file was created, without opening it again:
+// the file moved away after it was taken gets the whole output and its old name gets nothing.
 TEST_F(AtomicFileTest, AnExporterWritesTheOpenTemporaryFileAsItWouldWriteByPath) {
     reportapp::local::SqliteConnection db(":memory:", SQLITE_OPEN_READWRITE);
     reportapp::local::SqliteStatement query(
@@ -88,11 +89,12 @@ TEST_F(AtomicFileTest, AnExporterWritesTheOpenTemporaryFileAsItWouldWriteByPath)
         std::filesystem::create_directories(at("out"));
         exporter->write(content, at("out/byPath"));
         AtomicFile file(at("out/opened"));
-        exporter->writeOpened(content, file.takeFile(), file.temporaryPath());
-        file.commit();
-        EXPECT_FALSE(read("out/opened").empty());
-        EXPECT_TRUE(read("out/opened") == read("out/byPath"));
-        EXPECT_THAT(filesIn("out"), ElementsAre("byPath", "opened"));
+        reportapp::local::FileHandle opened = file.takeFile();
+        std::filesystem::rename(file.temporaryPath(), at("out/moved"));
+        exporter->writeOpened(content, std::move(opened), file.temporaryPath());
+        EXPECT_FALSE(read("out/moved").empty());
+        EXPECT_TRUE(read("out/moved") == read("out/byPath"));
+        EXPECT_THAT(filesIn("out"), ElementsAre("byPath", "moved"));
     }
 }
 

@@ -42,8 +42,8 @@ AtomicFile::AtomicFile(std::string target) : m_target(std::move(target)) {
         const std::filesystem::path temporary =
             path.parent_path() / temporaryOutputName(process, nextTemporaryNumber());
         // "x" creates the file only when no file of that name exists, such as one that an
-        // earlier process of the same id left.
-        if (std::FILE* file = std::fopen(temporary.c_str(), "wbx")) {
+        // earlier process of the same id left; "+" lets a writer read back what it wrote.
+        if (std::FILE* file = std::fopen(temporary.c_str(), "w+bx")) {
             m_file.reset(file);
             m_temporary = temporary.string();
             return;

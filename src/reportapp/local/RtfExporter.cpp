@@ -154,6 +154,11 @@ void RtfExporter::appendText(std::string& out, std::string_view utf8) {
 }
 
 void RtfExporter::write(const ExportContent& content, const std::string& path) {
+    writeOpened(content, FileHandle(), path);
+}
+
+void RtfExporter::writeOpened(const ExportContent& content, FileHandle opened,
+                              const std::string& path) {
     // One pass for the widths and for which columns hold numbers, as the PDF sizes them.
     const auto& columns = content.rows.columns();
     std::vector<double> natural;
@@ -185,7 +190,7 @@ void RtfExporter::write(const ExportContent& content, const std::string& path) {
         edges.push_back(static_cast<int>(std::lround(edge)));
     }
 
-    OutputFile file(path);
+    OutputFile file(path, std::move(opened));
     const std::string& title = content.title.empty() ? content.documentName : content.title;
     std::string out = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n"
                       "{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}}\n"

@@ -13,6 +13,8 @@ namespace vantrel::reportapp::local {
 class RtfExporter : public DocumentExporter {
 public:
     void write(const ExportContent& content, const std::string& path) override;
+    void writeOpened(const ExportContent& content, FileHandle file,
+                     const std::string& path) override;
 
     // Appends UTF-8 text as RTF text: control characters escaped, everything beyond ASCII
     // as \uN? with N a signed 16-bit UTF-16 code unit.
