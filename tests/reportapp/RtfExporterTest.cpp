@@ -165,7 +165,8 @@ TEST_F(RtfExporterTest, WritesTitlePromptsFooterAndATableLikeThePdf) {
     EXPECT_EQ(count(m_rtf, "\\cell") - count(m_rtf, "\\cellx"), 3u + 16u);
     EXPECT_THAT(m_rtf, HasSubstr("\\pard\\intbl\\ql{\\b region}\\cell\\ql{\\b product}\\cell"
                                  "\\qr{\\b amount}\\cell\\ql{\\b note}\\cell\\row"));
-    EXPECT_THAT(m_rtf, HasSubstr("\\ql East\\cell\\ql Gizmo\\cell\\qr -3.25\\cell\\ql "
+    // An alignment is written where it changes from the cell before, as a paragraph keeps it.
+    EXPECT_THAT(m_rtf, HasSubstr("\\pard\\intbl East\\cell Gizmo\\cell\\qr -3.25\\cell\\ql "
                                  "Z\\'fcrich \\'80 {\\u-10179?\\u-8704?}\\cell\\row"));
     EXPECT_THAT(m_rtf, Not(HasSubstr("No rows.")));
 }
@@ -206,6 +207,9 @@ TEST_F(RtfExporterTest, SplitsLongResultsIntoTablesLedByTheHeaderRow) {
     // A paragraph outside the table ends each table before the next header row.
     EXPECT_EQ(count(rtf, "\\trhdr"), 10u);
     EXPECT_EQ(count(rtf, "\\cell\\row\n{\\pard\\fs2\\par}\n\\trowd\\trgaph60\\trhdr"), 9u);
+    EXPECT_THAT(rtf,
+                HasSubstr("\n\\pard\\intbl\\qr 100001\\cell\\ql Item 1\\cell S\\'fcdwest\\cell "
+                          "2024-01-01\\cell\\qr 1\\cell 12345.67\\cell\\row\n"));
     // Row definitions of six columns stay small.
     for (std::size_t at = rtf.find("\\trowd"); at != std::string::npos;
          at = rtf.find("\\trowd", at + 1))

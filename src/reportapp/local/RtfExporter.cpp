@@ -281,9 +281,16 @@ void RtfExporter::writeOpened(const ExportContent& content, FileHandle opened,
         ++written;
         out += row;
         out += "\\pard\\intbl";
+        // A cell's paragraph keeps the alignment of the one before it, so it is written only
+        // where it changes, which LibreOffice reads faster.
+        bool right = false;
         for (std::size_t i = 0; i < cells.size(); ++i) {
             const Cell& cell = cells[i];
-            out += isNumber(cell) ? "\\qr " : "\\ql ";
+            if (isNumber(cell) != right) {
+                right = !right;
+                out += right ? "\\qr" : "\\ql";
+            }
+            out += ' ';
             appendText(out, content.format(i).text(cell, shown));
             out += "\\cell";
         }
