@@ -262,7 +262,7 @@ public:
     }
 
 private:
-    static constexpr std::size_t kFlushBytes = 1 << 20;
+    static constexpr std::size_t kFlushBytes = 1 << 16;
 
     std::FILE* m_file;
     std::uint64_t m_at;
