@@ -27,8 +27,9 @@ constexpr std::size_t kCountedChars = 500;
 // As in the PDF, one column claims at most 160 points when the orientation is chosen.
 constexpr double kOrientationWidthCap = 3200.0;
 // A word processor's cost grows with the square of the rows of one table, so the rows go out
-// as tables of this many, each led by the header row: LibreOffice takes longer for 100,000
-// rows of six columns in tables of 500 (by an eighth) and of 1,000 (by two fifths).
+// as tables of this many, each led by the header row: LibreOffice opens 100,000 rows of six
+// columns fastest so, and takes a tenth longer in tables of 125 and two fifths in tables of
+// 1,000.
 constexpr std::uint64_t kBlockRows = 250;
 
 // The characters of code page 1252 from 0x80 to 0x9F; the others from 0xA0 are Latin-1's.
