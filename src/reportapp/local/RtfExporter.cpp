@@ -256,7 +256,9 @@ void RtfExporter::writeOpened(const ExportContent& content, FileHandle opened,
         appendText(out, value);
         out += "}\\cell\\row\n";
     }
-    out += "{\\pard\\sa120\\par}\n";
+    // A paragraph ends the title's table, where there is one, before the rows' first table.
+    if (!title.empty() || !content.prompts.empty())
+        out += "{\\pard\\sa120\\par}\n";
 
     std::string header = rowDefinition(edges, true);
     header += "\\pard\\intbl";
