@@ -102,7 +102,8 @@ TEST_F(AtomicFileTest, APathThatIsNoFullPathOfPlainCharactersIsRefusedBeforeAnyt
     EXPECT_THAT(filesIn("out"), ::testing::IsEmpty());
 }
 
-// An export writes into the temporary file as the file was created, without opening it again.
+// An export writes into the temporary file as the file was created, without opening it again:
+// the file moved away after it was taken gets the whole output and its old name gets nothing.
 TEST_F(AtomicFileTest, AnExporterWritesTheOpenTemporaryFileAsItWouldWriteByPath) {
     reportapp::local::SqliteConnection db(":memory:", SQLITE_OPEN_READWRITE);
     reportapp::local::SqliteStatement query(
@@ -116,16 +117,23 @@ TEST_F(AtomicFileTest, AnExporterWritesTheOpenTemporaryFileAsItWouldWriteByPath)
     reportapp::local::DocumentExporter* const exporters[] = {&txt, &xls, &rtf};
     for (const AtomicFile::Naming naming : kNamings) {
         SCOPED_TRACE(namingText(naming));
+        const bool named = naming == AtomicFile::Naming::TemporaryName;
         for (reportapp::local::DocumentExporter* exporter : exporters) {
             std::filesystem::remove_all(at("out"));
             std::filesystem::create_directories(at("out"));
             exporter->write(content, at("out/byPath"));
             AtomicFile file(at("out/opened"), naming);
-            exporter->writeOpened(content, file.takeFile(), file.temporaryPath());
-            file.commit();
-            EXPECT_FALSE(read("out/opened").empty());
-            EXPECT_TRUE(read("out/opened") == read("out/byPath"));
-            EXPECT_THAT(filesIn("out"), ElementsAre("byPath", "opened"));
+            reportapp::local::FileHandle opened = file.takeFile();
+            // Moved away, a named temporary file catches an exporter that opens it again.
+            if (named)
+                std::filesystem::rename(file.temporaryPath(), at("out/moved"));
+            exporter->writeOpened(content, std::move(opened), file.temporaryPath());
+            if (!named)
+                file.commit();
+            const std::string written = named ? "moved" : "opened";
+            EXPECT_FALSE(read("out/" + written).empty());
+            EXPECT_TRUE(read("out/" + written) == read("out/byPath"));
+            EXPECT_THAT(filesIn("out"), ElementsAre("byPath", written));
         }
     }
 }

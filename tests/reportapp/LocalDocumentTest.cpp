@@ -613,7 +613,7 @@ format = "0"
     EXPECT_THAT(text, HasSubstr("Widget\t1250.5\t416.8333333333333\t2024-01-05\r\n"));
     std::string rtf = at("Formatted.rtf");
     formatted->exportAsRtf(rtf);
-    EXPECT_THAT(read("Formatted.rtf"), HasSubstr("\\qr 1,250.50\\cell\\qr 416.833333333333\\cell"
+    EXPECT_THAT(read("Formatted.rtf"), HasSubstr("\\qr 1,250.50\\cell 416.833333333333\\cell"
                                                  "\\ql 05.01.2024\\cell"));
     EXPECT_EQ(warnings.size(), 1u);
 }

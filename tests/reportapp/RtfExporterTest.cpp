@@ -31,8 +31,11 @@ const EscapeCase kEscapeCases[] = {
     {"tab\there", "tab\\tab here"},
     {"one\r\ntwo\nthree\rfour", "one\\line two\\line three\\line four"},
     {"bell\a", "bell "},
-    {"Zürich", "Z{\\u252?}rich"},
-    {"€5", "{\\u8364?}5"},
+    // Characters of the code page as one byte each, needing no group.
+    {"Zürich", "Z\\'fcrich"},
+    {"€5 Œ ÿ", "\\'805 \\'8c \\'ff"},
+    {"Ωü€", "{\\u937?}\\'fc\\'80"},
+    {"\xC2\x81", "{\\u129?}"},        // a control character of Latin-1 is none of the code page's
     {"\xEE\x80\x80", "{\\u-8192?}"},  // U+E000: above 32767, so negative
     {"😀!", "{\\u-10179?\\u-8704?}!"}, // U+1F600 as a surrogate pair
     {"Ωμ", "{\\u937?\\u956?}"},       // one group for a run of escapes
@@ -135,25 +138,36 @@ prompt = false
 TEST_F(RtfExporterTest, WritesTitlePromptsFooterAndATableLikeThePdf) {
     EXPECT_EQ(m_rtf.rfind("{\\rtf1\\ansi", 0), 0u);
     EXPECT_TRUE(groupsBalance(m_rtf));
-    EXPECT_THAT(m_rtf, HasSubstr("\\b\\fs32 Sales \\{by\\} region\\par}"));
-    EXPECT_THAT(m_rtf, HasSubstr("{\\b Enter region:} South\\par}"));
-    EXPECT_THAT(m_rtf, HasSubstr("{\\b Year:} 2024\\par}"));
+    // The title and the prompts stand in a table of one column as wide as the line, so that
+    // no paragraph comes before the first table.
+    const std::string line = "\\trowd\\cellx10466\n\\pard\\intbl";
+    EXPECT_THAT(m_rtf,
+                HasSubstr(line + "\\sa160{\\b\\fs32 Sales \\{by\\} region}\\cell\\row\n" + line +
+                          "\\sa80{\\fs18{\\b Enter region:} South}\\cell\\row\n" + line +
+                          "\\sa80{\\fs18{\\b Year:} 2024}\\cell\\row\n{\\pard\\sa120\\par}\n"));
+    const std::size_t body = m_rtf.find("\\par}\n", m_rtf.find("{\\footer")) + 6;
+    EXPECT_EQ(m_rtf.substr(body, line.size()), line);
+    // Cells take the document's font and size, so their text carries no formatting.
+    EXPECT_THAT(m_rtf, HasSubstr("{\\*\\defchp\\f0\\fs16}{\\stylesheet{\\ql\\f0\\fs16 Normal;}}"));
+    EXPECT_EQ(count(m_rtf, "\\fs16"), 3u); // the defaults, the style and the footer
+    EXPECT_EQ(count(m_rtf, "\\f0"), 4u);   // the same and the font table
     EXPECT_THAT(m_rtf, Not(HasSubstr("hidden")));
     EXPECT_THAT(m_rtf, HasSubstr(std::string("{\\footer") +
                                  "\\pard\\plain\\f0\\fs16\\tqc\\tx5233 " + kRunDateTime +
                                  "\\tab Page {\\field{\\*\\fldinst PAGE}{\\fldrslt 1}} of "
                                  "{\\field{\\*\\fldinst NUMPAGES}{\\fldrslt 1}}\\par}"));
-    EXPECT_EQ(count(m_rtf, "\\trowd"), 4u); // the header and three rows
+    EXPECT_EQ(count(m_rtf, "\\trowd"), 3u + 4u); // the title's table, the header and three rows
     EXPECT_EQ(count(m_rtf, "\\trhdr"), 1u);
     // Only the header row is shaded and ruled, as in the PDF.
     EXPECT_EQ(count(m_rtf, "\\clcbpat1\\clbrdrb\\brdrs\\brdrw10\\cellx"), 4u);
     EXPECT_EQ(count(m_rtf, "\\clbrdr"), 4u);
-    EXPECT_EQ(count(m_rtf, "\\row"), 4u);
-    EXPECT_EQ(count(m_rtf, "\\cell") - count(m_rtf, "\\cellx"), 16u);
+    EXPECT_EQ(count(m_rtf, "\\row"), 3u + 4u);
+    EXPECT_EQ(count(m_rtf, "\\cell") - count(m_rtf, "\\cellx"), 3u + 16u);
     EXPECT_THAT(m_rtf, HasSubstr("\\pard\\intbl\\ql{\\b region}\\cell\\ql{\\b product}\\cell"
                                  "\\qr{\\b amount}\\cell\\ql{\\b note}\\cell\\row"));
-    EXPECT_THAT(m_rtf, HasSubstr("\\ql East\\cell\\ql Gizmo\\cell\\qr -3.25\\cell\\ql "
-                                 "Z{\\u252?}rich {\\u8364?} {\\u-10179?\\u-8704?}\\cell\\row"));
+    // An alignment is written where it changes from the cell before, as a paragraph keeps it.
+    EXPECT_THAT(m_rtf, HasSubstr("\\pard\\intbl East\\cell Gizmo\\cell\\qr -3.25\\cell\\ql "
+                                 "Z\\'fcrich \\'80 {\\u-10179?\\u-8704?}\\cell\\row"));
     EXPECT_THAT(m_rtf, Not(HasSubstr("No rows.")));
 }
 
@@ -166,7 +180,10 @@ TEST_F(RtfExporterTest, ReadsBackWithAnRtfReader) {
     EXPECT_THAT(*text, HasSubstr("region\tproduct\tamount\tnote"));
     EXPECT_THAT(*text, HasSubstr("North\tWidget\t1250.5\t"));
     EXPECT_THAT(*text, HasSubstr("North\tGadget\t0.1\ttab"));
-    EXPECT_THAT(*text, HasSubstr("East\tGizmo\t-3.25\tZ?rich"));
+    EXPECT_THAT(*text, HasSubstr("East\tGizmo\t-3.25\tZ"));
+    const auto html = readBack("--html", at("Sales.rtf"));
+    ASSERT_TRUE(html);
+    EXPECT_THAT(*html, HasSubstr("<td>Z&uuml;rich &euro; &#55357;&#56832;</td>"));
 }
 
 // A word processor's cost grows with the square of one table's rows, so long results go out
@@ -186,10 +203,13 @@ TEST_F(RtfExporterTest, SplitsLongResultsIntoTablesLedByTheHeaderRow) {
     const std::string rtf = exportRows(rows, "Long.rtf");
 
     EXPECT_TRUE(groupsBalance(rtf));
-    EXPECT_EQ(count(rtf, "\\trowd"), 2345u + 10u);
+    EXPECT_EQ(count(rtf, "\\trowd"), 1u + 2345u + 10u); // the title, the rows, the headers
     // A paragraph outside the table ends each table before the next header row.
     EXPECT_EQ(count(rtf, "\\trhdr"), 10u);
     EXPECT_EQ(count(rtf, "\\cell\\row\n{\\pard\\fs2\\par}\n\\trowd\\trgaph60\\trhdr"), 9u);
+    EXPECT_THAT(rtf,
+                HasSubstr("\n\\pard\\intbl\\qr 100001\\cell\\ql Item 1\\cell S\\'fcdwest\\cell "
+                          "2024-01-01\\cell\\qr 1\\cell 12345.67\\cell\\row\n"));
     // Row definitions of six columns stay small.
     for (std::size_t at = rtf.find("\\trowd"); at != std::string::npos;
          at = rtf.find("\\trowd", at + 1))
@@ -251,11 +271,13 @@ TEST_F(RtfExporterTest, SizesColumnsFromTheirContent) {
         for (const std::string& text : c.cells)
             row.push_back(support::textCell(text));
         const std::string rtf = exportRows(support::MemoryRows(c.columns, {row}), "Widths.rtf");
-        const std::vector<int> edges = cellEdges(rtf);
+        const int line = c.landscape ? 16838 - 1440 : 11906 - 1440;
+        EXPECT_EQ(cellEdges(rtf), std::vector<int>{line}) << "the title as wide as the line";
+        const std::size_t header = rtf.rfind("\\trowd", rtf.find("\\trhdr"));
+        const std::vector<int> edges = cellEdges(rtf, header);
         ASSERT_EQ(edges.size(), c.columns.size());
         EXPECT_EQ(rtf.find("\\landscape") != std::string::npos, c.landscape);
-        const int line = c.landscape ? 16838 - 1440 : 11906 - 1440;
-        EXPECT_EQ(cellEdges(rtf, rtf.find("\\trowd") + 1), edges) << "same edges in every row";
+        EXPECT_EQ(cellEdges(rtf, header + 1), edges) << "same edges in every row";
         for (std::size_t i = 0; i < edges.size(); ++i) {
             const int width = edges[i] - (i ? edges[i - 1] : 0);
             if (static_cast<int>(i) == c.sharing) {
@@ -275,7 +297,7 @@ TEST_F(RtfExporterTest, SizesColumnsFromTheirContent) {
 TEST_F(RtfExporterTest, AnEmptyResultSaysSoUnderTheHeader) {
     const std::string rtf = exportRows(support::MemoryRows({"Region", "Total"}, {}), "Empty.rtf");
     EXPECT_EQ(count(rtf, "\\trhdr"), 1u);
-    EXPECT_EQ(count(rtf, "\\row"), 1u);
+    EXPECT_EQ(count(rtf, "\\row"), 2u); // the title and the header
     const auto text = readBack("--text", at("Empty.rtf"));
     if (!text)
         GTEST_SKIP() << "unrtf is not installed";

@@ -393,4 +393,21 @@ TEST_F(PdfExporterTest, UnwritablePathOrFailedWriteNamesPathAndCause) {
     }
 }
 
+// The file handed over is written, read back and updated through its own handle, never by
+// its path, which here cannot be opened at all.
+TEST_F(PdfExporterTest, WritesTheFileItIsGivenWithoutOpeningItsPath) {
+    TableRows rows({"Region", "Units"},
+                   {{text("North"), integer(10)}, {text("Zürich"), integer(2)}});
+    const std::string path = (m_dir / "opened.pdf").string();
+    PdfExporter().writeOpened({"Doc", "Sales", {}, rows, {}, kRunDateTime},
+                              FileHandle(std::fopen(path.c_str(), "w+b")),
+                              (m_dir / "missing" / "out.pdf").string());
+    const std::vector<std::string> pages = pdfPages(path);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_THAT(pages[0], HasSubstr("Zürich"));
+    EXPECT_THAT(pages[0], HasSubstr("Page 1 of 1"));
+    EXPECT_EQ(pages, pdfPages(exportPdf("Sales", {}, rows)));
+    EXPECT_FALSE(std::filesystem::exists(m_dir / "missing"));
+}
+
 } // namespace

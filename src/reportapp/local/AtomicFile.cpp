@@ -57,7 +57,7 @@ bool AtomicFile::createUnnamed(const std::string& folder) {
         return false;
     // The writer closes its stream; the file lives on through the descriptor kept here.
     const int writing = ::dup(descriptor);
-    std::FILE* file = writing < 0 ? nullptr : ::fdopen(writing, "wb");
+    std::FILE* file = writing < 0 ? nullptr : ::fdopen(writing, "w+b");
     if (!file) {
         if (writing >= 0)
             ::close(writing);
@@ -74,8 +74,8 @@ void AtomicFile::createNamed(const std::string& folder) {
     for (int attempt = 0;; ++attempt) {
         const std::string temporary = temporaryPathIn(folder);
         // "x" creates the file only when no file of that name exists, such as one that an
-        // earlier process of the same id left.
-        if (std::FILE* file = std::fopen(temporary.c_str(), "wbx")) {
+        // earlier process of the same id left; "+" lets a writer read back what it wrote.
+        if (std::FILE* file = std::fopen(temporary.c_str(), "w+bx")) {
             m_file.reset(file);
             m_temporary = temporary;
             return;

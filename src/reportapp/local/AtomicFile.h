@@ -26,8 +26,8 @@ public:
     const std::string& target() const { return m_target; }
     // Where to write until commit(): the temporary name, or a path that opens the unnamed file.
     const std::string& temporaryPath() const { return m_temporary; }
-    // The file, empty and open for writing as it was created, for a writer to take over, so
-    // it need not be opened again; empty once taken.
+    // The file, empty and open for writing and reading as it was created, for a writer to take
+    // over, so it need not be opened again; empty once taken.
     FileHandle takeFile() { return std::move(m_file); }
     // Replaces the target with the file; throws std::runtime_error naming the target and the
     // cause.

@@ -62,10 +62,6 @@ struct PangoDeleter {
     void operator()(PangoFontMetrics* metrics) const { pango_font_metrics_unref(metrics); }
     void operator()(PangoAttrList* attributes) const { pango_attr_list_unref(attributes); }
 };
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
 using SurfacePtr = std::unique_ptr<cairo_surface_t, CairoDeleter>;
 using CairoPtr = std::unique_ptr<cairo_t, CairoDeleter>;
 using ContextPtr = std::unique_ptr<PangoContext, PangoDeleter>;
@@ -108,9 +104,10 @@ void toDisplayText(std::string_view text, std::string& out, std::size_t maxChars
     }
 }
 
-// The PDF goes through a file of our own so that a failed write can name the system's reason.
+// The PDF goes through a file of our own so that a failed write can name the system's reason,
+// and the update after cairo's part reads that part back through the same file.
 struct PdfOutput {
-    std::unique_ptr<std::FILE, FileCloser> file;
+    FileHandle file;
     std::uint64_t size = 0;
     int error = 0;
 };
@@ -153,8 +150,9 @@ struct Block {
 // only until the columns are sized from them.
 class PdfWriter {
 public:
-    // longestNumbers: for each column, the text of its longest number.
-    PdfWriter(const ExportContent& content, const std::string& path,
+    // longestNumbers: for each column, the text of its longest number; file: the file at
+    // path open for reading and writing, or none to open it.
+    PdfWriter(const ExportContent& content, FileHandle file, const std::string& path,
               std::vector<std::string> longestNumbers);
 
     void addRow(const std::vector<Cell>& cells);
@@ -212,11 +210,14 @@ private:
     std::uint64_t m_rowIndex = 0;
 };
 
-PdfWriter::PdfWriter(const ExportContent& content, const std::string& path,
+PdfWriter::PdfWriter(const ExportContent& content, FileHandle file, const std::string& path,
                      std::vector<std::string> longestNumbers)
     : m_content(content), m_path(path), m_longestNumbers(std::move(longestNumbers)) {
     errno = 0;
-    m_output.file.reset(std::fopen(path.c_str(), "wb"));
+    m_output.file = std::move(file);
+    if (!m_output.file) {
+        m_output.file.reset(std::fopen(path.c_str(), "w+b"));
+    }
     if (!m_output.file) {
         fail(std::generic_category().message(errno != 0 ? errno : EIO));
     }
@@ -314,7 +315,7 @@ void PdfWriter::finish() {
         fail(std::generic_category().message(errno != 0 ? errno : EIO));
     }
     try {
-        m_overlay.appendTo(m_output.file.get(), m_path, m_output.size);
+        m_overlay.appendTo(m_output.file.get(), m_output.size);
     } catch (const std::runtime_error& error) {
         fail(error.what());
     }
@@ -681,6 +682,11 @@ void PdfWriter::drawCell(Column& column, const Cell& cell, std::string_view show
 } // namespace
 
 void PdfExporter::write(const ExportContent& content, const std::string& path) {
+    writeOpened(content, FileHandle(), path);
+}
+
+void PdfExporter::writeOpened(const ExportContent& content, FileHandle file,
+                              const std::string& path) {
     // One cheap pass for the longest number of each column, since columns are sized before
     // the rows past the first ones are seen.
     std::vector<std::string> longestNumbers(content.rows.columns().size());
@@ -694,7 +700,7 @@ void PdfExporter::write(const ExportContent& content, const std::string& path) {
                 longestNumbers[i] = text;
         }
     });
-    PdfWriter writer(content, path, std::move(longestNumbers));
+    PdfWriter writer(content, std::move(file), path, std::move(longestNumbers));
     content.rows.forEachRow([&writer](const std::vector<Cell>& cells) { writer.addRow(cells); });
     writer.finish();
 }

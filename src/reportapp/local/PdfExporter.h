@@ -9,6 +9,9 @@ namespace vantrel::reportapp::local {
 class PdfExporter : public DocumentExporter {
 public:
     void write(const ExportContent& content, const std::string& path) override;
+    // The file must be open for reading as well, since the last step reads back the first.
+    void writeOpened(const ExportContent& content, FileHandle file,
+                     const std::string& path) override;
 };
 
 } // namespace vantrel::reportapp::local

@@ -211,26 +211,17 @@ struct InputDeleter {
     void operator()(hb_subset_input_t* input) const { hb_subset_input_destroy(input); }
 };
 using BlobPtr = std::unique_ptr<hb_blob_t, BlobDeleter>;
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
 // Writes the update's objects after the end of the file, keeping their offsets.
 class UpdateWriter {
 public:
-    UpdateWriter(std::FILE* file, std::uint64_t at) : m_file(file), m_at(at) {
-        errno = 0;
-        if (std::fseek(file, 0, SEEK_END) != 0) {
-            throw std::runtime_error(std::generic_category().message(errno != 0 ? errno : EIO));
-        }
-    }
+    UpdateWriter(std::FILE* file, std::uint64_t at) : m_file(file), m_at(at) {}
 
     void write(const void* data, std::size_t length) {
-        errno = 0;
-        if (std::fwrite(data, 1, length, m_file) != length) {
-            throw std::runtime_error(std::generic_category().message(errno != 0 ? errno : EIO));
-        }
+        m_pending.append(static_cast<const char*>(data), length);
         m_at += length;
+        if (m_pending.size() >= kFlushBytes) {
+            flush();
+        }
     }
     void write(const std::string& text) { write(text.data(), text.size()); }
 
@@ -251,6 +242,17 @@ public:
         write("\nendstream\nendobj\n");
     }
 
+    // Writes what is pending at the end of the file, which reading the file in between may
+    // have moved away from.
+    void flush() {
+        errno = 0;
+        if (std::fseek(m_file, 0, SEEK_END) != 0 ||
+            std::fwrite(m_pending.data(), 1, m_pending.size(), m_file) != m_pending.size()) {
+            throw std::runtime_error(std::generic_category().message(errno != 0 ? errno : EIO));
+        }
+        m_pending.clear();
+    }
+
     std::uint64_t at() const { return m_at; }
     // The objects written and where, by number.
     std::vector<std::pair<std::uint64_t, std::uint64_t>> offsets() const {
@@ -260,8 +262,11 @@ public:
     }
 
 private:
+    static constexpr std::size_t kFlushBytes = 1 << 16;
+
     std::FILE* m_file;
     std::uint64_t m_at;
+    std::string m_pending;
     std::vector<std::pair<std::uint64_t, std::uint64_t>> m_offsets;
 };
 
@@ -564,19 +569,12 @@ void PdfOverlay::endPage() {
     m_color[0] = m_color[1] = m_color[2] = -1.0;
 }
 
-void PdfOverlay::appendTo(std::FILE* file, const std::string& path, std::uint64_t size) {
+void PdfOverlay::appendTo(std::FILE* file, std::uint64_t size) {
     stopCompressing();
     if (m_failure) {
         std::rethrow_exception(m_failure);
     }
-    // Read through a file of its own, so that reading does not move where the update is
-    // written.
-    errno = 0;
-    std::unique_ptr<std::FILE, FileCloser> reader(std::fopen(path.c_str(), "rb"));
-    if (!reader) {
-        throw std::runtime_error(std::generic_category().message(errno != 0 ? errno : EIO));
-    }
-    PdfCairoFile pdf(reader.get(), size);
+    PdfCairoFile pdf(file, size);
     std::vector<std::uint64_t> pageNumbers = pdf.pages();
     if (pageNumbers.size() != m_pages.size()) {
         PdfCairoFile::unexpected(std::to_string(pageNumbers.size()) + " pages where " +
@@ -821,6 +819,7 @@ void PdfOverlay::appendTo(std::FILE* file, const std::string& path, std::uint64_
                "\n%%EOF\n";
     out.write(table);
     out.write(trailer);
+    out.flush();
 }
 
 } // namespace vantrel::reportapp::local

@@ -49,10 +49,10 @@ public:
     // out; pages are numbered in the order they end.
     void endPage();
 
-    // Appends the update to the finished PDF in file, at path, of which size bytes are
-    // written and flushed; throws std::runtime_error with the cause where the file cannot be
-    // read or written.
-    void appendTo(std::FILE* file, const std::string& path, std::uint64_t size);
+    // Appends the update to the finished PDF in file, open for reading and writing, of which
+    // size bytes are written and flushed; throws std::runtime_error with the cause where the
+    // file cannot be read or written.
+    void appendTo(std::FILE* file, std::uint64_t size);
 
 private:
     struct Font;

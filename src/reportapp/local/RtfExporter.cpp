@@ -28,8 +28,15 @@ constexpr std::size_t kCountedChars = 500;
 constexpr double kOrientationWidthCap = 3200.0;
 // A word processor's cost grows with the square of the rows of one table, so the rows go out
 // as tables of this many, each led by the header row: LibreOffice opens 100,000 rows of six
-// columns in about 67 s in tables of 250, 75 s in tables of 500 and 96 s in tables of 1,000.
+// columns fastest so, and takes a tenth longer in tables of 125 and two fifths in tables of
+// 1,000.
 constexpr std::uint64_t kBlockRows = 250;
+
+// The characters of code page 1252 from 0x80 to 0x9F; the others from 0xA0 are Latin-1's.
+constexpr char16_t kCp1252High[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 constexpr char32_t kReplacement = 0xFFFD;
 
@@ -61,6 +68,16 @@ char32_t decode(std::string_view text, std::size_t& at) {
     if (code < kSmallest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
         return kReplacement;
     return code;
+}
+
+// The character's byte in code page 1252, or 0 where it has none.
+unsigned char cp1252Byte(char32_t code) {
+    if (code >= 0xA0 && code <= 0xFF)
+        return static_cast<unsigned char>(code);
+    for (unsigned char i = 0; i < 32; ++i)
+        if (kCp1252High[i] != 0 && kCp1252High[i] == code)
+            return static_cast<unsigned char>(0x80 + i);
+    return 0;
 }
 
 void appendUnit(std::string& out, char32_t unit) {
@@ -106,10 +123,22 @@ bool isNumber(const Cell& cell) {
 
 void RtfExporter::appendText(std::string& out, std::string_view utf8) {
     // Each run of \uN? escapes stands in a group of its own, so that readers which skip
-    // the rest of a word after the fallback character keep the text that follows.
+    // the rest of a word after the fallback character keep the text that follows. A
+    // character of the document's code page is one \'hh instead, which needs no group and
+    // which LibreOffice reads faster.
     bool inEscapes = false;
     for (std::size_t at = 0; at < utf8.size();) {
         const char32_t code = decode(utf8, at);
+        if (const unsigned char byte = code >= 0x80 ? cp1252Byte(code) : 0) {
+            if (inEscapes)
+                out += '}';
+            inEscapes = false;
+            static const char kHex[] = "0123456789abcdef";
+            out += "\\'";
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0xF];
+            continue;
+        }
         if (code >= 0x80) {
             if (!inEscapes)
                 out += '{';
@@ -154,6 +183,11 @@ void RtfExporter::appendText(std::string& out, std::string_view utf8) {
 }
 
 void RtfExporter::write(const ExportContent& content, const std::string& path) {
+    writeOpened(content, FileHandle(), path);
+}
+
+void RtfExporter::writeOpened(const ExportContent& content, FileHandle opened,
+                              const std::string& path) {
     // One pass for the widths and for which columns hold numbers, as the PDF sizes them.
     const auto& columns = content.rows.columns();
     std::vector<double> natural;
@@ -185,37 +219,46 @@ void RtfExporter::write(const ExportContent& content, const std::string& path) {
         edges.push_back(static_cast<int>(std::lround(edge)));
     }
 
-    OutputFile file(path);
+    OutputFile file(path, std::move(opened));
     const std::string& title = content.title.empty() ? content.documentName : content.title;
+    // The cells' font and size are the document's defaults, so that their text carries no
+    // formatting of its own, which would cost LibreOffice a tenth of its time.
     std::string out = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n"
                       "{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}}\n"
                       "{\\colortbl;\\red217\\green222\\blue230;}\n"
+                      "{\\*\\defchp\\f0\\fs16}{\\stylesheet{\\ql\\f0\\fs16 Normal;}}\n"
                       "{\\info{\\title ";
     appendText(out, title);
     out += "}}\n";
     out += table.landscape ? "\\paperw16838\\paperh11906\\landscape" : "\\paperw11906\\paperh16838";
-    out += "\\margl720\\margr720\\margt720\\margb720\n\\f0\\fs16\n";
+    out += "\\margl720\\margr720\\margt720\\margb720\n";
     // The run's date on the left, the page number as fields in the middle.
     out += "{\\footer\\pard\\plain\\f0\\fs16\\tqc\\tx" + std::to_string(lineWidth / 2) + " ";
     appendText(out, content.runDateTime);
     out += "\\tab Page {\\field{\\*\\fldinst PAGE}{\\fldrslt 1}} of "
            "{\\field{\\*\\fldinst NUMPAGES}{\\fldrslt 1}}\\par}\n";
+    // The title and the prompts stand in rows of a table of one borderless column as wide as
+    // the line: a document that begins with a paragraph costs LibreOffice a fifth more time
+    // to open, however short the paragraph.
+    const std::string line = "\\trowd\\cellx" + std::to_string(lineWidth) + "\n\\pard\\intbl";
     if (!title.empty()) {
-        out += "{\\pard\\sa160\\b\\fs32 ";
+        out += line + "\\sa160{\\b\\fs32 ";
         appendText(out, title);
-        out += "\\par}\n";
+        out += "}\\cell\\row\n";
     }
     for (const auto& [name, value] : content.prompts) {
         // A prompt name often ends in its own colon ("Enter region:"), which is not doubled.
-        out += "{\\pard\\sa80\\fs18{\\b ";
+        out += line + "\\sa80{\\fs18{\\b ";
         appendText(out, name);
         if (name.empty() || name.back() != ':')
             out += ':';
         out += "} ";
         appendText(out, value);
-        out += "\\par}\n";
+        out += "}\\cell\\row\n";
     }
-    out += "{\\pard\\sa120\\par}\n";
+    // A paragraph ends the title's table, where there is one, before the rows' first table.
+    if (!title.empty() || !content.prompts.empty())
+        out += "{\\pard\\sa120\\par}\n";
 
     std::string header = rowDefinition(edges, true);
     header += "\\pard\\intbl";
@@ -241,9 +284,16 @@ void RtfExporter::write(const ExportContent& content, const std::string& path) {
         ++written;
         out += row;
         out += "\\pard\\intbl";
+        // A cell's paragraph keeps the alignment of the one before it, so it is written only
+        // where it changes, which LibreOffice reads faster.
+        bool right = false;
         for (std::size_t i = 0; i < cells.size(); ++i) {
             const Cell& cell = cells[i];
-            out += isNumber(cell) ? "\\qr " : "\\ql ";
+            if (isNumber(cell) != right) {
+                right = !right;
+                out += right ? "\\qr" : "\\ql";
+            }
+            out += ' ';
             appendText(out, content.format(i).text(cell, shown));
             out += "\\cell";
         }

@@ -13,9 +13,12 @@ namespace vantrel::reportapp::local {
 class RtfExporter : public DocumentExporter {
 public:
     void write(const ExportContent& content, const std::string& path) override;
+    void writeOpened(const ExportContent& content, FileHandle file,
+                     const std::string& path) override;
 
-    // Appends UTF-8 text as RTF text: control characters escaped, everything beyond ASCII
-    // as \uN? with N a signed 16-bit UTF-16 code unit.
+    // Appends UTF-8 text as RTF text: control characters escaped, characters of code page
+    // 1252 beyond ASCII as \'hh, everything else beyond ASCII as \uN? with N a signed 16-bit
+    // UTF-16 code unit.
     static void appendText(std::string& out, std::string_view utf8);
 };
 

@@ -8,7 +8,7 @@
 namespace vantrel::reportapp::local {
 
 int UnnamedFile::create(const std::string& folder) {
-    const int descriptor = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    const int descriptor = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
     if (descriptor < 0)
         return -1;
     // Without /proc the file could be neither opened again nor named.
