@@ -15,12 +15,9 @@ namespace vantrel::cli {
 // One line on a terminal's standard error that shows the report under way (report i of n,
 // its name, the rows its export has written), redrawn in place. Log lines pass through it
 // to the log, the line cleared before each and drawn again after, so the two never mix on
-// one terminal. Any thread may call it.
-//
-// It is drawn with no escapes, which not every console understands: it is erased by going
-// back to its start, writing blanks over it and going back again. A line as wide as the
-// terminal would wrap, and going back then reaches only its last row, so the line is cut to
-// the terminal's width less one column, the report's name giving way first.
+// one terminal. Any thread may call it. It is erased with blanks, since not every console
+// understands escapes, and cut to the terminal's width less one column, since going back to
+// the start of a line that wrapped reaches only its last row.
 class ProgressLine : public batch::JobObserver, public log::ActivityLog {
 public:
     // `columns` tells the terminal's width at each drawing, 0 when not known (then the line
