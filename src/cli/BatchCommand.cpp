@@ -128,7 +128,7 @@ int BatchCommand::runOnReports(CliMode mode, const batch::JobSpec& job) {
     std::shared_ptr<ProgressLine> progress;
     reportapp::RowsWrittenSink rowsWritten;
     if (mode == CliMode::Job && m_env.errIsTerminal) {
-        progress = std::make_shared<ProgressLine>(m_env.err, streamLog);
+        progress = std::make_shared<ProgressLine>(m_env.err, streamLog, m_env.errColumns);
         rowsWritten = [progress](std::uint64_t rows) { progress->rowsWritten(rows); };
     }
     const auto factory = createFactory(job, std::move(rowsWritten));

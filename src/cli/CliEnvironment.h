@@ -6,6 +6,7 @@
 #include "reportapp/Engines.h"
 #include "reportapp/ReportApplication.h"
 
+#include <cstddef>
 #include <functional>
 #include <istream>
 #include <memory>
@@ -32,6 +33,9 @@ struct CliEnvironment {
     // When true, standard error is a terminal, and a job shows its progress there in one
     // line redrawn in place.
     bool errIsTerminal = false;
+    // That terminal's width in columns, asked at each drawing of the line; 0 or none when not
+    // known.
+    std::function<std::size_t()> errColumns;
     // The engine a job runs on when it names none.
     reportapp::Engine platformEngine = reportapp::Engine::Local;
 };

@@ -1,11 +1,19 @@
 #include "cli/ErrorTerminal.h"
 
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace vantrel::cli {
 
 bool standardErrorIsTerminal() {
     return isatty(STDERR_FILENO) == 1;
+}
+
+std::size_t standardErrorColumns() {
+    winsize size{};
+    if (ioctl(STDERR_FILENO, TIOCGWINSZ, &size) != 0)
+        return 0;
+    return size.ws_col;
 }
 
 } // namespace vantrel::cli

@@ -25,6 +25,7 @@ int runOnSystem(const std::vector<std::string>& args, std::istream& in, std::ost
                                true,
                                true,
                                standardErrorIsTerminal(),
+                               standardErrorColumns,
                                reportapp::defaultEngine()};
     try {
         return BatchCommand(environment).run(args);

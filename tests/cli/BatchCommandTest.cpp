@@ -89,7 +89,8 @@ protected:
                                    connections,
                                    false,
                                    false,
-                                   terminal};
+                                   terminal,
+                                   [this] { return terminalColumns; }};
         return BatchCommand(environment).run(args);
     }
     std::vector<std::string> jobArgs(std::vector<std::string> extra = {}) {
@@ -112,6 +113,7 @@ protected:
     std::string input;
     std::string factoryError;
     bool terminal = false; // whether standard error stands for a terminal
+    std::size_t terminalColumns = 0;
     reportapp::EngineOptions engineAsked;
     std::ostringstream out;
     std::ostringstream err;
@@ -142,22 +144,30 @@ TEST_F(BatchCommandTest, ExportsEveryReportOfTheFolderInListOrder) {
     EXPECT_FALSE(engineAsked.engine);
 }
 
-// On a terminal one progress line is redrawn in place and taken away before the summary;
-// the log on standard output stays as it is.
+// On a terminal one progress line is redrawn in place, cut to the terminal's width, and taken
+// away before the summary; the log on standard output stays as it is.
 TEST_F(BatchCommandTest, ATerminalShowsTheReportUnderWayAndItsRows) {
     terminal = true;
+    terminalColumns = 40;
     world.beforeCall = [this](const support::ScriptedCall& call) {
         if (call.operation == "ExportAsText" && engineAsked.rowsWritten)
             engineAsked.rowsWritten(call.args.at(0) == inTarget("A.txt") ? 4096 : 12);
     };
     EXPECT_EQ(run(jobArgs({"--report", "c.REP", "--report", "A.rep", "--format", "TXT"})), kExitOk);
     const std::string shown = err.str();
-    EXPECT_THAT(shown, ::testing::StartsWith("\r\x1b[KReport 1 of 2: A.rep\r\x1b[K"));
-    EXPECT_THAT(shown, HasSubstr("\r\x1b[KReport 1 of 2: A.rep, 4096 rows written"));
-    EXPECT_THAT(shown, HasSubstr("\r\x1b[KReport 2 of 2: c.REP, 12 rows written"));
-    EXPECT_THAT(shown, ::testing::EndsWith("\r\x1b[KExported 2 of 2 reports, 0 failed, in 0 s\n"));
+    const std::string blanks(20, ' ');
+    EXPECT_THAT(shown, ::testing::StartsWith("\rReport 1 of 2: A.rep\r" + blanks + "\r"));
+    EXPECT_THAT(shown, HasSubstr("\rReport 1 of 2: A.rep, 4096 rows written\r"));
+    EXPECT_THAT(shown, HasSubstr("\rReport 2 of 2: c.REP, 12 rows written\r"));
+    EXPECT_THAT(shown, ::testing::EndsWith("\r" + std::string(37, ' ') +
+                                           "\rExported 2 of 2 reports, 0 failed, in 0 s\n"));
     EXPECT_THAT(outLines(), ::testing::Contains("Processing: c.REP"));
     EXPECT_EQ(out.str().find('\r'), std::string::npos);
+
+    // A narrower terminal cuts the report's name, keeping the rows.
+    terminalColumns = 39;
+    EXPECT_EQ(run(jobArgs({"--report", "A.rep", "--format", "TXT"})), kExitOk);
+    EXPECT_THAT(err.str(), HasSubstr("\rReport 1 of 1: A..., 4096 rows written\r"));
 
     // A pipe or a file gets none of it.
     terminal = false;

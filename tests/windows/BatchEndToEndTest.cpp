@@ -239,19 +239,41 @@ TEST_F(BatchEndToEndTest, ListCmsReadsTheConnectionFilesOfTheApplicationsProfile
 // standard error.
 TEST_F(BatchEndToEndTest, AConsoleShowsTheLinesRightWhateverItsCodePage) {
     m_standIn.configure("name\tSales\tVentes \xE2\x9C\x93 \xC3\xA9t\xC3\xA9\n");
-    const std::string job =
-        runInPseudoConsole(programFolder() / L"vantrel-batch.exe",
-                           {"--source", in(""), "--target", out(""), "--logon", "FreehandSQL",
-                            "--format", "TXT", "--report", "Sales.rep"},
-                           437);
+    // Read from the screen: the progress line drawn and erased between the log lines leaves
+    // text in what the console sent that the screen no longer holds.
+    const ConsoleRun job = runInConsole(programFolder() / L"vantrel-batch.exe",
+                                        {"--source", in(""), "--target", out(""), "--logon",
+                                         "FreehandSQL", "--format", "TXT", "--report", "Sales.rep"},
+                                        437, 200);
     const std::string refused = runInPseudoConsole(
         programFolder() / L"vantrel-batch.exe",
         {"--source", in(""), "--target", out(""), "--report", "Caf\xC3\xA9 \xE2\x9C\x93.rep"}, 437);
 
-    EXPECT_THAT(
-        job, HasSubstr("\nSaving to " + out("Ventes \xE2\x9C\x93 \xC3\xA9t\xC3\xA9.txt") + "\n"));
+    EXPECT_THAT(job.screen,
+                Contains("Saving to " + out("Ventes \xE2\x9C\x93 \xC3\xA9t\xC3\xA9.txt")));
     EXPECT_THAT(refused,
                 HasSubstr("\"Caf\xC3\xA9 \xE2\x9C\x93.rep\" is no report of the source folder"));
+}
+
+// The progress line is drawn with no escapes, which Wine's console shows as text, and cut to
+// the console's width: a line that wrapped would leave its first row behind at each redraw.
+TEST_F(BatchEndToEndTest, AConsoleShowsTheProgressLineAndNothingOfItStaysBehind) {
+    m_standIn.configure("");
+    const std::string longName = "Quarterly sales by region and product line.rep";
+    m_folder.write("in\\" + longName, "report");
+    const ConsoleRun run =
+        runInConsole(programFolder() / L"vantrel-batch.exe",
+                     {"--source", in(""), "--target", out(""), "--logon", "FreehandSQL", "--format",
+                      "TXT", "--report", "Sales.rep", "--report", longName},
+                     437, 60);
+
+    EXPECT_THAT(run.shown,
+                HasSubstr("Report 1 of 2: Quarterly sales by region and product lin..."));
+    EXPECT_THAT(run.shown, HasSubstr("Report 2 of 2: Sales.rep"));
+    EXPECT_THAT(run.shown, ::testing::Not(HasSubstr("[K")));
+    EXPECT_LT(run.shown.rfind("Report 2 of 2"), run.shown.find("Exported 2 of 2 reports"));
+    EXPECT_THAT(run.screen, Contains(StartsWith("Exported 2 of 2 reports, 0 failed")));
+    EXPECT_THAT(run.screen, ::testing::Each(::testing::Not(HasSubstr(" of 2: "))));
 }
 
 // Typed on a console, the password arrives whole whatever the console's code page.

@@ -63,18 +63,18 @@ std::wstring escaped(const std::wstring& text) {
     return result;
 }
 
-} // namespace
-
-std::string runInPseudoConsole(const std::filesystem::path& program,
-                               const std::vector<std::string>& args, unsigned codePage,
-                               const std::string& input) {
+// Runs the program through the launcher in a pseudo console; the launcher writes the screen's
+// rows to `screenFile` when one is named.
+std::string runInConsoleOf(COORD consoleSize, const std::filesystem::path& program,
+                           const std::vector<std::string>& args, unsigned codePage,
+                           const std::string& input, const std::filesystem::path& screenFile) {
     HANDLE inRead = nullptr, inWrite = nullptr, outRead = nullptr, outWrite = nullptr;
     if (!CreatePipe(&inRead, &inWrite, nullptr, 0) || !CreatePipe(&outRead, &outWrite, nullptr, 0))
         throw std::runtime_error("Cannot make the pipes of a pseudo console");
     Handle inReadOwner(inRead), inWriteOwner(inWrite), outReadOwner(outRead),
         outWriteOwner(outWrite);
     HPCON console = nullptr;
-    if (FAILED(CreatePseudoConsole(COORD{200, 50}, inRead, outWrite, 0, &console)))
+    if (FAILED(CreatePseudoConsole(consoleSize, inRead, outWrite, 0, &console)))
         throw std::runtime_error("Cannot create a pseudo console");
 
     // The screen is read while the program runs, so the console never waits for room.
@@ -92,6 +92,8 @@ std::string runInPseudoConsole(const std::filesystem::path& program,
         line += L" \"" + toWide(arg) + L"\"";
     std::wstring command = L"\"" + (programFolder() / L"console_launcher.exe").wstring() + L"\" " +
                            std::to_wstring(codePage) + L" \"" + escaped(line) + L"\"";
+    if (!screenFile.empty())
+        command += L" \"" + screenFile.wstring() + L"\"";
 
     SIZE_T size = 0;
     InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
@@ -123,6 +125,24 @@ std::string runInPseudoConsole(const std::filesystem::path& program,
     if (!started)
         throw std::runtime_error("Cannot start the console launcher");
     return withoutControls(screen);
+}
+
+} // namespace
+
+std::string runInPseudoConsole(const std::filesystem::path& program,
+                               const std::vector<std::string>& args, unsigned codePage,
+                               const std::string& input) {
+    return runInConsoleOf(COORD{200, 50}, program, args, codePage, input, {});
+}
+
+ConsoleRun runInConsole(const std::filesystem::path& program, const std::vector<std::string>& args,
+                        unsigned codePage, short columns) {
+    const TempFolder folder;
+    const std::filesystem::path screenFile = folder.path() / L"screen.txt";
+    ConsoleRun run;
+    run.shown = runInConsoleOf(COORD{columns, 50}, program, args, codePage, {}, screenFile);
+    run.screen = fileLines(screenFile);
+    return run;
 }
 
 } // namespace vantrel::windows_test

@@ -14,4 +14,14 @@ std::string runInPseudoConsole(const std::filesystem::path& program,
                                const std::vector<std::string>& args, unsigned codePage,
                                const std::string& input = {});
 
+// A program's run in a pseudo console, as runInPseudoConsole has it.
+struct ConsoleRun {
+    std::string shown; // what the console showed, without the terminal's control sequences
+    std::vector<std::string> screen; // its rows at the end, without their trailing blanks
+};
+
+// Runs a program in a pseudo console `columns` wide, and reads what it holds at the end too.
+ConsoleRun runInConsole(const std::filesystem::path& program, const std::vector<std::string>& args,
+                        unsigned codePage, short columns);
+
 } // namespace vantrel::windows_test
