@@ -1,5 +1,7 @@
 #include "reportapp/local/RtfExporter.h"
 
+#include "log/Utf8Decoding.h"
+
 #include "reportapp/local/OutputFile.h"
 #include "reportapp/local/TableColumns.h"
 
@@ -38,38 +40,6 @@ constexpr char16_t kCp1252High[32] = {
     0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
-constexpr char32_t kReplacement = 0xFFFD;
-
-// Decodes one UTF-8 sequence at `at`, moving past it; a malformed one gives U+FFFD.
-char32_t decode(std::string_view text, std::size_t& at) {
-    const auto lead = static_cast<unsigned char>(text[at++]);
-    if (lead < 0x80)
-        return lead;
-    int length = 0;
-    char32_t code = 0;
-    if ((lead & 0xE0) == 0xC0) {
-        length = 1;
-        code = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 2;
-        code = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 3;
-        code = lead & 0x07;
-    } else {
-        return kReplacement;
-    }
-    for (int i = 0; i < length; ++i) {
-        if (at >= text.size() || (static_cast<unsigned char>(text[at]) & 0xC0) != 0x80)
-            return kReplacement;
-        code = (code << 6) | (static_cast<unsigned char>(text[at++]) & 0x3F);
-    }
-    static const char32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
-    if (code < kSmallest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-        return kReplacement;
-    return code;
-}
-
 // The character's byte in code page 1252, or 0 where it has none.
 unsigned char cp1252Byte(char32_t code) {
     if (code >= 0xA0 && code <= 0xFF)
@@ -91,7 +61,7 @@ double textWidth(std::string_view utf8, double charWidth) {
     double widest = 0.0;
     double line = 0.0;
     for (std::size_t at = 0, chars = 0; at < utf8.size() && chars < kCountedChars; ++chars) {
-        const char32_t code = decode(utf8, at);
+        const char32_t code = log::decodeUtf8(utf8, at);
         if (code == '\n' || code == '\r') {
             widest = std::max(widest, line);
             line = 0.0;
@@ -128,7 +98,7 @@ void RtfExporter::appendText(std::string& out, std::string_view utf8) {
     // which LibreOffice reads faster.
     bool inEscapes = false;
     for (std::size_t at = 0; at < utf8.size();) {
-        const char32_t code = decode(utf8, at);
+        const char32_t code = log::decodeUtf8(utf8, at);
         if (const unsigned char byte = code >= 0x80 ? cp1252Byte(code) : 0) {
             if (inEscapes)
                 out += '}';
