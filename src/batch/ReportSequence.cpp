@@ -23,9 +23,9 @@ void ReportSequence::done(std::size_t place, std::size_t worker, std::vector<std
     unfreed.erase(kept, unfreed.end());
     unfreed.push_back(place);
 
-    Finished finished{std::move(lines), std::move(outcome), ran};
+    auto finished = std::make_unique<Finished>(Finished{std::move(lines), std::move(outcome), ran});
     std::unique_lock lock(m_mutex);
-    m_places[place].emplace(std::move(finished));
+    m_places[place] = std::move(finished);
     // One thread writes at a time, outside the lock, so the others go on with their reports.
     if (m_writing)
         return;

@@ -6,8 +6,8 @@
 
 #include <atomic>
 #include <cstddef>
+#include <memory>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,7 +43,7 @@ private:
     std::atomic<std::size_t> m_next{0}; // the first place not written; raised under the lock
     bool m_writing = false;
     // Each place is filled under the lock, then read by the writer, then freed by its worker.
-    std::vector<std::optional<Finished>> m_places;
+    std::vector<std::unique_ptr<Finished>> m_places;
     std::vector<std::vector<std::size_t>> m_unfreed; // per worker, touched by it alone
 };
 
