@@ -1,22 +1,17 @@
 #pragma once
 
-#include <sqlite3.h>
+#include "reportapp/local/SqliteConnection.h"
 
-#include <stdexcept>
 #include <string>
 
 namespace vantrel::bench {
 
-// Creates a benchmark's SQLite database by running the SQL script.
+// Creates a benchmark's SQLite database by running the SQL script. It goes through the
+// engine's own connection so that SQLite starts with the engine's settings, as in the program;
+// a connection opened before them would leave SQLite counting every allocation under a lock.
 inline void buildDatabase(const std::string& path, const std::string& sql) {
-    sqlite3* db = nullptr;
-    sqlite3_open(path.c_str(), &db);
-    char* message = nullptr;
-    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message);
-    sqlite3_free(message);
-    sqlite3_close(db);
-    if (rc != SQLITE_OK)
-        throw std::runtime_error("cannot build " + path);
+    reportapp::local::SqliteConnection(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)
+        .execute(sql.c_str());
 }
 
 } // namespace vantrel::bench

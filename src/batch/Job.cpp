@@ -99,6 +99,7 @@ JobOutcome Job::StartBO() {
     log::ActivityLog& log = m_services.log;
     m_failed = 0;
     m_loopError.reset();
+    m_loopFailed = false;
     m_startError.clear();
 
     m_startedAt = m_services.clock.now();
@@ -226,7 +227,7 @@ void Job::RunAndCallExport() {
 }
 
 void Job::runInParallel(const std::vector<Run>& runs) {
-    ReportSequence sequence(m_services.log, m_observer);
+    ReportSequence sequence(m_services.log, m_observer, runs.size(), m_workers.size());
     std::atomic<std::size_t> next{0};
     {
         std::vector<std::jthread> threads;
@@ -244,7 +245,8 @@ void Job::runInParallel(const std::vector<Run>& runs) {
             outcome.error = kApplicationLost;
             ++m_failed;
         }
-        sequence.done(i, {}, outcome, false);
+        // The workers have ended, so the first one's place lists are free to use.
+        sequence.done(i, 0, {}, outcome, false);
     }
 }
 
@@ -253,11 +255,8 @@ void Job::workOn(std::size_t w, const std::vector<Run>& runs, std::atomic<std::s
     ReportWorker& worker = *m_workers[w];
     HeldLog& held = *m_held[w];
     while (!worker.applicationLost()) {
-        {
-            std::lock_guard lock(m_stopMutex);
-            if (m_loopError)
-                return;
-        }
+        if (m_loopFailed.load())
+            return;
         const std::size_t i = next.fetch_add(1);
         if (i >= runs.size())
             return;
@@ -268,7 +267,7 @@ void Job::workOn(std::size_t w, const std::vector<Run>& runs, std::atomic<std::s
         outcome.burstValue = run.burstValue.value_or("");
         if (stopRequested()) {
             m_turns->end(i);
-            sequence.done(i, {}, outcome, false);
+            sequence.done(i, w, {}, outcome, false);
             continue;
         }
         {
@@ -284,6 +283,7 @@ void Job::workOn(std::size_t w, const std::vector<Run>& runs, std::atomic<std::s
             std::lock_guard lock(m_stopMutex);
             if (!m_loopError)
                 m_loopError = error.what();
+            m_loopFailed = true;
             outcome.status = ReportStatus::Failed;
             outcome.error = error.what();
             ran = false;
@@ -291,7 +291,7 @@ void Job::workOn(std::size_t w, const std::vector<Run>& runs, std::atomic<std::s
         m_turns->end(i);
         if (outcome.status != ReportStatus::Exported)
             ++m_failed;
-        sequence.done(i, held.take(), outcome, ran);
+        sequence.done(i, w, held.take(), outcome, ran);
     }
 }
 

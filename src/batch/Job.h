@@ -85,6 +85,7 @@ private:
     std::shared_ptr<OutputTurns> m_turns; // a parallel job's
     std::atomic<std::size_t> m_failed{0};
     std::optional<std::string> m_loopError;
+    std::atomic<bool> m_loopFailed{false}; // m_loopError is set, read without the lock
     std::string m_startError;
     LocalDateTime m_startedAt;
     LocalDateTime m_finishedAt;

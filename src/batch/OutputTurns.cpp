@@ -7,10 +7,11 @@ namespace vantrel::batch {
 OutputTurns::OutputTurns(std::size_t count) : m_places(count) {}
 
 void OutputTurns::announce(std::size_t turn, const std::string& key) {
+    std::string compared = env::pathKey(key);
     std::lock_guard lock(m_mutex);
     if (turn >= m_places.size() || m_places[turn].key)
         return;
-    m_places[turn].key = env::pathKey(key);
+    m_places[turn].key = std::move(compared);
     m_changed.notify_all();
 }
 
@@ -25,11 +26,13 @@ void OutputTurns::end(std::size_t turn) {
     if (turn >= m_places.size())
         return;
     m_places[turn].ended = true;
+    while (m_firstOpen < m_places.size() && m_places[m_firstOpen].ended)
+        ++m_firstOpen;
     m_changed.notify_all();
 }
 
 bool OutputTurns::mayClaim(std::size_t turn, const std::string& key) const {
-    for (std::size_t before = 0; before < turn && before < m_places.size(); ++before) {
+    for (std::size_t before = m_firstOpen; before < turn && before < m_places.size(); ++before) {
         const Place& place = m_places[before];
         if (place.ended)
             continue;

@@ -33,6 +33,7 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::vector<Place> m_places;
+    std::size_t m_firstOpen = 0; // every place before it has ended
 };
 
 } // namespace vantrel::batch

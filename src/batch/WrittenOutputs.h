@@ -17,8 +17,10 @@ public:
     void release(const std::string& output, const std::string& report);
 
 private:
+    using Writers = std::map<std::string, std::string>; // path key -> report path
+
     std::mutex m_mutex;
-    std::map<std::string, std::string> m_writers; // path key -> report path
+    Writers m_writers;
 };
 
 } // namespace vantrel::batch

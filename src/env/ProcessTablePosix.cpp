@@ -25,12 +25,19 @@ struct FdCloser {
 };
 
 // Reads a /proc file whole; nothing when the process ended meanwhile (reads then fail
-// with ESRCH, which std::filebuf would throw as an exception).
-std::optional<std::string> readFile(const std::string& path) {
+// with ESRCH, which std::filebuf would throw as an exception). With owner, also the file's
+// owner, which for a process's files is the process's.
+std::optional<std::string> readFile(const std::string& path, uid_t* owner = nullptr) {
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return std::nullopt;
     const FdCloser closer{fd};
+    if (owner) {
+        struct stat info {};
+        if (fstat(fd, &info) != 0)
+            return std::nullopt;
+        *owner = info.st_uid;
+    }
     std::string text;
     char buffer[4096];
     for (;;) {
@@ -71,12 +78,13 @@ std::string firstArgumentName(const std::string& dir) {
     return baseName(cmdline->substr(0, cmdline->find('\0')));
 }
 
-// The kernel cuts the comm name to 15 characters, so a longer name it begins is the real
-// one; a shorter comm is the whole name, and the look for a longer one, which costs two more
-// reads for each process of a busy machine, is spared.
+// The kernel cuts a program's comm name to 15 characters, so a longer name it begins is the
+// real one; any other length is the whole name (a kernel thread's may be longer), and the
+// look for a longer one, which costs two more reads for each process of a busy machine, is
+// spared.
 std::string processName(const std::string& dir, std::string comm) {
     constexpr std::size_t kCommLength = 15;
-    if (comm.size() < kCommLength)
+    if (comm.size() != kCommLength)
         return comm;
     for (const std::string& longer : {executableName(dir), firstArgumentName(dir)})
         if (longer.size() > comm.size() && longer.starts_with(comm))
@@ -105,17 +113,15 @@ std::vector<ProcessInfo> SystemProcessTable::list() {
         if (!isProcessId(entry->d_name))
             continue;
         const std::string dir = std::string("/proc/") + entry->d_name;
-        struct stat info {};
-        if (stat(dir.c_str(), &info) != 0)
-            continue; // ended meanwhile
-        auto comm = readFile(dir + "/comm");
+        uid_t owner = 0;
+        auto comm = readFile(dir + "/comm", &owner);
         if (!comm)
-            continue;
+            continue; // ended meanwhile
         if (!comm->empty() && comm->back() == '\n')
             comm->pop_back();
         ProcessInfo process;
         process.id = std::stoull(entry->d_name);
-        process.owner = std::to_string(info.st_uid);
+        process.owner = std::to_string(owner);
         process.name = processName(dir, std::move(*comm));
         processes.push_back(std::move(process));
     }

@@ -7,6 +7,8 @@
 #include <iterator>
 #include <stdexcept>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 namespace vantrel::env {
 namespace {
@@ -28,13 +30,18 @@ bool isReportName(const std::string& name) {
            lowerCase(name.substr(name.size() - kExtension.size())) == kExtension;
 }
 
-// Names equal but for letter case keep a fixed order, so every listing agrees.
+// Names equal but for letter case keep a fixed order, so every listing agrees. Each name's
+// small letters are made once, not at every comparison of a large folder's sort.
 void sortNames(std::vector<std::string>& names) {
-    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-        const std::string la = lowerCase(a);
-        const std::string lb = lowerCase(b);
-        return la != lb ? la < lb : a < b;
-    });
+    std::vector<std::pair<std::string, std::string>> keyed;
+    keyed.reserve(names.size());
+    for (std::string& name : names) {
+        std::string key = lowerCase(name);
+        keyed.emplace_back(std::move(key), std::move(name));
+    }
+    std::sort(keyed.begin(), keyed.end());
+    for (std::size_t i = 0; i < keyed.size(); ++i)
+        names[i] = std::move(keyed[i].second);
 }
 
 } // namespace
