@@ -199,11 +199,18 @@ TEST(VantrelEndToEndTest, AMissingSourceFolderIsShownInABoxAndEndsWithTheUsageSt
     ASSERT_TRUE(program.started());
     HWND box = program.window(L"#32770");
     ASSERT_NE(box, nullptr);
+    const std::string expected =
+        "the source folder \"" + folder.file("missing") + "\" does not exist";
+    // The box shows before its text is filled in, so the text is read until it has come.
     std::string shown;
-    for (HWND part = GetWindow(box, GW_CHILD); part; part = GetWindow(part, GW_HWNDNEXT))
-        shown += textOf(part) + "\n";
-    EXPECT_THAT(shown, ::testing::HasSubstr("the source folder \"" + folder.file("missing") +
-                                            "\" does not exist"));
+    for (int attempt = 0; attempt < 200 && shown.find(expected) == std::string::npos; ++attempt) {
+        if (attempt > 0)
+            Sleep(50);
+        shown.clear();
+        for (HWND part = GetWindow(box, GW_CHILD); part; part = GetWindow(part, GW_HWNDNEXT))
+            shown += textOf(part) + "\n";
+    }
+    EXPECT_THAT(shown, ::testing::HasSubstr(expected));
     PostMessageW(box, WM_COMMAND, IDOK, 0);
     EXPECT_EQ(program.exitCode(), 64u);
 }
