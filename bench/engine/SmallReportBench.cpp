@@ -22,20 +22,10 @@ public:
     SmallReports() : m_folder(fs::temp_directory_path() / "vantrel-bench-small") {
         fs::remove_all(m_folder);
         fs::create_directories(m_folder / "out");
-        vantrel::bench::buildDatabase(
-            (m_folder / "shop.db").string(),
-            "CREATE TABLE rows(id INTEGER PRIMARY KEY, item TEXT, region TEXT, day TEXT,"
-            " units INTEGER, amount REAL);"
-            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
-                std::to_string(10 * kReports + 10) +
-                ") INSERT INTO rows SELECT i, 'Item ' || (i % 997), 'North',"
-                " date('2024-01-01', '+' || (i % 730) || ' days'), i % 100, round(i * 1.37, 2)"
-                " FROM n;");
+        vantrel::bench::buildDatabase((m_folder / "shop.db").string(),
+                                      vantrel::bench::smallRowsScript(kReports));
         for (int i = 0; i < kReports; ++i)
-            std::ofstream(report(i))
-                << "database = 'shop.db'\nquery = 'SELECT id, item, region, day, units, amount "
-                   "FROM rows WHERE id > "
-                << 10 * i << " ORDER BY id LIMIT 10'\n";
+            std::ofstream(report(i)) << vantrel::bench::smallReportText(i, "shop.db");
     }
     ~SmallReports() { fs::remove_all(m_folder); }
 

@@ -227,7 +227,7 @@ void Job::RunAndCallExport() {
 }
 
 void Job::runInParallel(const std::vector<Run>& runs) {
-    ReportSequence sequence(m_services.log, m_observer, runs.size(), m_workers.size());
+    ReportSequence sequence(m_services.log, m_observer, runs.size());
     std::atomic<std::size_t> next{0};
     {
         std::vector<std::jthread> threads;
@@ -245,8 +245,7 @@ void Job::runInParallel(const std::vector<Run>& runs) {
             outcome.error = kApplicationLost;
             ++m_failed;
         }
-        // The workers have ended, so the first one's place lists are free to use.
-        sequence.done(i, 0, {}, outcome, false);
+        sequence.done(i, {}, outcome, false);
     }
 }
 
@@ -267,7 +266,7 @@ void Job::workOn(std::size_t w, const std::vector<Run>& runs, std::atomic<std::s
         outcome.burstValue = run.burstValue.value_or("");
         if (stopRequested()) {
             m_turns->end(i);
-            sequence.done(i, w, {}, outcome, false);
+            sequence.done(i, {}, outcome, false);
             continue;
         }
         {
@@ -291,7 +290,7 @@ void Job::workOn(std::size_t w, const std::vector<Run>& runs, std::atomic<std::s
         m_turns->end(i);
         if (outcome.status != ReportStatus::Exported)
             ++m_failed;
-        sequence.done(i, w, held.take(), outcome, ran);
+        sequence.done(i, held.take(), outcome, ran);
     }
 }
 

@@ -17,10 +17,8 @@ public:
     void release(const std::string& output, const std::string& report);
 
 private:
-    using Writers = std::map<std::string, std::string>; // path key -> report path
-
     std::mutex m_mutex;
-    Writers m_writers;
+    std::map<std::string, std::string> m_writers; // path key -> report path
 };
 
 } // namespace vantrel::batch

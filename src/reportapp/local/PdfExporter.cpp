@@ -681,10 +681,6 @@ void PdfWriter::drawCell(Column& column, const Cell& cell, std::string_view show
 
 } // namespace
 
-void PdfExporter::write(const ExportContent& content, const std::string& path) {
-    writeOpened(content, FileHandle(), path);
-}
-
 void PdfExporter::writeOpened(const ExportContent& content, FileHandle file,
                               const std::string& path) {
     // One cheap pass for the longest number of each column, since columns are sized before

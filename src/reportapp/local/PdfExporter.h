@@ -8,7 +8,6 @@ namespace vantrel::reportapp::local {
 // a table that runs across pages with its header and the page number on every page.
 class PdfExporter : public DocumentExporter {
 public:
-    void write(const ExportContent& content, const std::string& path) override;
     // The file must be open for reading as well, since the last step reads back the first.
     void writeOpened(const ExportContent& content, FileHandle file,
                      const std::string& path) override;

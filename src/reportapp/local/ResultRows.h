@@ -55,14 +55,13 @@ class DocumentExporter {
 public:
     virtual ~DocumentExporter() = default;
 
-    virtual void write(const ExportContent& content, const std::string& path) = 0;
-    // The same into the file at `path`, created empty and open as `file`, which the exporter
-    // takes over; one that cannot write to an open file closes it and writes by path.
-    virtual void writeOpened(const ExportContent& content, FileHandle file,
-                             const std::string& path) {
-        file.reset();
-        write(content, path);
+    void write(const ExportContent& content, const std::string& path) {
+        writeOpened(content, FileHandle(), path);
     }
+    // The same into the file at `path`, created empty and open as `file`, which the exporter
+    // takes over; an empty `file` has the exporter create the file at `path` itself.
+    virtual void writeOpened(const ExportContent& content, FileHandle file,
+                             const std::string& path) = 0;
 };
 
 } // namespace vantrel::reportapp::local

@@ -152,10 +152,6 @@ void RtfExporter::appendText(std::string& out, std::string_view utf8) {
         out += '}';
 }
 
-void RtfExporter::write(const ExportContent& content, const std::string& path) {
-    writeOpened(content, FileHandle(), path);
-}
-
 void RtfExporter::writeOpened(const ExportContent& content, FileHandle opened,
                               const std::string& path) {
     // One pass for the widths and for which columns hold numbers, as the PDF sizes them.

@@ -12,7 +12,6 @@ namespace vantrel::reportapp::local {
 // columns sized from their content, and the run's date and "Page N of M" in the footer.
 class RtfExporter : public DocumentExporter {
 public:
-    void write(const ExportContent& content, const std::string& path) override;
     void writeOpened(const ExportContent& content, FileHandle file,
                      const std::string& path) override;
 

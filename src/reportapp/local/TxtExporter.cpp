@@ -22,10 +22,6 @@ void writeField(OutputFile& out, std::string_view text) {
 
 } // namespace
 
-void TxtExporter::write(const ExportContent& content, const std::string& path) {
-    writeOpened(content, FileHandle(), path);
-}
-
 void TxtExporter::writeOpened(const ExportContent& content, FileHandle file,
                               const std::string& path) {
     OutputFile out(path, std::move(file));

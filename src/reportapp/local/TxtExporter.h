@@ -8,7 +8,6 @@ namespace vantrel::reportapp::local {
 // ended by CR LF; tabs and line breaks inside values become blanks, NULL is empty.
 class TxtExporter : public DocumentExporter {
 public:
-    void write(const ExportContent& content, const std::string& path) override;
     void writeOpened(const ExportContent& content, FileHandle file,
                      const std::string& path) override;
 };

@@ -260,10 +260,6 @@ void writeWorkbook(const ExportContent& content, const std::string& path, FileHa
 
 } // namespace
 
-void XlsExporter::write(const ExportContent& content, const std::string& path) {
-    writeOpened(content, FileHandle(), path);
-}
-
 void XlsExporter::writeOpened(const ExportContent& content, FileHandle file,
                               const std::string& path) {
     try {

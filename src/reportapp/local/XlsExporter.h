@@ -8,7 +8,6 @@ namespace vantrel::reportapp::local {
 // header row, numbers as numbers, and rows past what a sheet holds on further sheets.
 class XlsExporter : public DocumentExporter {
 public:
-    void write(const ExportContent& content, const std::string& path) override;
     void writeOpened(const ExportContent& content, FileHandle file,
                      const std::string& path) override;
 };
